@@ -1,0 +1,45 @@
+#include "native/arrays.h"
+
+#include <pybind11/numpy.h>
+
+#include "native/errors.h"
+
+namespace velbrin {
+namespace {
+
+template <class T>
+using Readable =
+    py::array_t<T, py::array::c_style | py::array::forcecast | int{py::detail::npy_api::NPY_ARRAY_ALIGNED_}>;
+
+template <class T>
+std::span<const T> read(const Object& series, Object& owner) {
+    const Readable<T> array(py::reinterpret_borrow<py::object>(series.ptr()));
+    if (array.ndim() != 1) raise("ValueError", "expected a one-dimensional series");
+    owner = py::object(array);
+    return {array.data(), static_cast<std::size_t>(array.size())};
+}
+
+template <class T>
+Object copy_to_array(std::span<const T> values) {
+    return py::object(py::array_t<T>(std::ssize(values), values.data()));
+}
+
+}  // namespace
+
+ArrayView::ArrayView(const Object& series) {
+    if (py::array_t<std::int64_t>::check_(series.ptr())) {
+        values = read<std::int64_t>(series, array_);
+    } else {
+        values = read<double>(series, array_);
+    }
+}
+
+Object to_array(std::span<const double> values) { return copy_to_array(values); }
+
+Object to_array(std::span<const std::int64_t> values) { return copy_to_array(values); }
+
+Object to_scalar(double value) { return to_array({&value, 1})[0]; }
+
+Object to_scalar(std::int64_t value) { return to_array({&value, 1})[0]; }
+
+}  // namespace velbrin
