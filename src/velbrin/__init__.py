@@ -1,0 +1,1 @@
+"""Time-series tools for automated machine learning."""

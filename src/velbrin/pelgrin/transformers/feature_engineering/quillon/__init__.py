@@ -1,0 +1,1 @@
+"""Feature calculators for one-dimensional series: see the module ``functions``."""

@@ -1,0 +1,13 @@
+"""For what a process can do only once: import a module first, start the JVM, exit."""
+
+import subprocess
+import sys
+import textwrap
+
+
+def run_python(code, **options):
+    """Run the code in a new interpreter, which must exit cleanly, and return what it printed."""
+    command = [sys.executable, "-c", textwrap.dedent(code)]
+    finished = subprocess.run(command, capture_output=True, text=True, timeout=300, **options)
+    assert finished.returncode == 0, finished.stdout + finished.stderr
+    return finished.stdout.strip()
