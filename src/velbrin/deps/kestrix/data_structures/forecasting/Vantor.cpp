@@ -1,0 +1,90 @@
+// The online forecasting model: a thin object over the engine's.
+#include "Vantor_help.h"
+#include "velbrin/deps/kestrix/data_structures/thin_classes.h"
+
+namespace velbrin {
+namespace {
+
+Object peer(const Object& self) { return self.attr("_j_fm"); }
+
+Object connector(const Object& self) {
+    return self.attr("_tsc.packages.time_series.transforms.forecastors.PythonConnector");
+}
+
+void set_time_units(const Object& self) {
+    self.set_attr("_time_units",
+                  self.attr("_tsc.packages.time_series.forecasting.quillon.TimeUnits.Undefined"));
+}
+
+void init(const Object& self, const Object& tsc, const Object& algorithm, const Object& j_fm) {
+    self.set_attr("_tsc", tsc);
+    self.set_attr("_j_fm", j_fm.is_none()
+                               ? tsc.call("packages.time_series.forecasting.models.Vantor", algorithm)
+                               : j_fm);
+    set_time_units(self);
+}
+
+void update_model(const Object& self, const Object& timestamp, const Object& value) {
+    if (isinstance(timestamp, global("list")) && isinstance(value, global("list"))) {
+        // As two texts, the batch crosses to the engine in one call.
+        connector(self).call("bulkTrain", peer(self), str(timestamp), str(value));
+    } else if (isinstance(timestamp, global("int")) &&
+               (isinstance(value, global("float")) || isinstance(value, global("int")))) {
+        peer(self).call("updateModel", self.attr("_time_units"), timestamp, value);
+    } else {
+        raise("TypeError", "you must provide either 2 lists or an int and float");
+    }
+}
+
+void reset_model(const Object& self) { peer(self).call("resetModel"); }
+
+Object forecast_at(const Object& self, const Object& at) { return peer(self).call("forecastAt", at); }
+
+Object error_at(const Object& self, const Object& at) { return peer(self).call("errorAt", at); }
+
+Object bounds_at(const Object& self, const Object& at, const Object& confidence) {
+    const Object bounds = peer(self).call("boundsAt", at, confidence);
+    return list({bounds[0], bounds[1]});
+}
+
+void save(const Object& self, const Object& path) { connector(self).call("saveVantor", peer(self), path); }
+
+Object get_state(const Object& self) {
+    return dict({{"j_fm", str(connector(self).call("serializeModel", peer(self)))}});
+}
+
+void set_state(const Object& self, const Object& state) {
+    self.set_attr("_tsc", import_from("velbrin.deps.kestrix.data_structures.context", "get_or_create")());
+    self.set_attr("_j_fm", connector(self).call("deserializeModel", state["j_fm"]));
+    set_time_units(self);
+}
+
+}  // namespace
+}  // namespace velbrin
+
+VELBRIN_MODULE(Vantor, module) {
+    Class model({.name = "Vantor", .doc = help::model});
+    model.def({"__init__", {"tsc", "algorithm", {"j_fm", Object()}}, {}, init});
+
+    model.def({"update_model", {"timestamp", "value"}, help::update_model, update_model});
+    model.def({"reset_model", {}, help::reset_model, reset_model});
+    model.def({"is_initialized", {}, help::is_initialized, forward_to("_j_fm.isInitialized")});
+    model.def({"forecast_at", {"at"}, help::forecast_at, forecast_at});
+    model.def({"error_at", {"at"}, help::error_at, error_at});
+    model.def({"bounds_at", {"at", "confidence"}, help::bounds_at, bounds_at});
+
+    model.property({"average_interval", {}, help::average_interval, forward_to("_j_fm.getAverageInterval")});
+    model.property(
+        {"error_horizon_length", {}, help::error_horizon_length, forward_to("_j_fm.getErrorHorizonLength")});
+    model.property(
+        {"initial_time_updated", {}, help::initial_time_updated, forward_to("_j_fm.getInitialTimeUpdated")});
+    model.property(
+        {"last_time_updated", {}, help::last_time_updated, forward_to("_j_fm.getLastTimeUpdated")});
+
+    model.def({"save", {"path"}, help::save, save});
+    model.def({"__getstate__", {}, {}, get_state});
+    model.def({"__setstate__", {"d"}, {}, set_state});
+    define_str(model, "_j_fm");
+    define_repr(model);
+    model.define_in(module);
+}

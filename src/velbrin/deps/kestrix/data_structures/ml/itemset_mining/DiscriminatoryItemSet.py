@@ -1,0 +1,19 @@
+from velbrin.deps.kestrix.data_structures.ml.itemset_mining.items import items_of
+
+
+class DiscriminatoryItemSet:
+    """Some `items`, and their `lift`: how many times more often the series of interest had them all."""
+
+    def __init__(self, j_dis):
+        self._j_dis = j_dis
+
+    @property
+    def items(self):
+        return items_of(self._j_dis.itemSet())
+
+    @property
+    def lift(self):
+        return float(self._j_dis.lift())
+
+    def __repr__(self):
+        return str(self._j_dis)

@@ -1,0 +1,15 @@
+from velbrin.deps.kestrix.data_structures.ml.itemset_mining.items import items_of
+
+
+class ItemSetSequence:
+    """The `item_sets` of a subsequence in their order, each a list of items."""
+
+    def __init__(self, j_sequence):
+        self._j_sequence = j_sequence
+
+    @property
+    def item_sets(self):
+        return [items_of(j_item_set) for j_item_set in self._j_sequence.itemSets()]
+
+    def __repr__(self):
+        return str(self._j_sequence)
