@@ -1,0 +1,1 @@
+"""Libraries that ship inside velbrin."""

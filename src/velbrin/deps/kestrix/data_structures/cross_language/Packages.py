@@ -1,0 +1,2 @@
+class Packages:
+    """The base of a bridge's package roots: ``java`` of the class library, ``time_series`` of the engine."""

@@ -1,0 +1,162 @@
+// Adapters around what users compute with: functions of values, interpolators, distances and transforms.
+#include "adapters.h"
+
+namespace velbrin {
+namespace {
+
+constexpr KindMemory only{"_obj_type", "_obj_class"};
+constexpr KindMemory first{"_obj_type1", "_obj_class1"};
+constexpr KindMemory second{"_obj_type2", "_obj_class2"};
+
+// The kept type code holds only for values of the class that it was found for: the code of a text would turn
+// a missing value into "None". Code and class are read together and written together, with no Python code
+// between, so threads that share an adapter never see a mixed pair.
+Object to_python(const Object& self, const KindMemory& memory, const Object& value) {
+    const Object value_class = type(value);
+    const Object kept =
+        self.attr(memory.value_class).is(value_class) ? self.attr(memory.type_code) : Object();
+    const Object result = self.call("_java_bridge.cast_to_py_if_necessary", value, kept);
+    if (kept.is_none()) {
+        self.set_attr(memory.type_code, result[1]);
+        self.set_attr(memory.value_class, value_class);
+    }
+    return result[0];
+}
+
+Object to_java(const Object& self, const Object& value) {
+    return self.call("_java_bridge.cast_to_j_if_necessary", value);
+}
+
+Object to_java_pair(const Object& self, const Object& items) {
+    const Object left = to_java(self, items[0]);
+    return self.call("_java_bridge.package_root.time_series.core.utils.Pair", left, to_java(self, items[1]));
+}
+
+Adapter map_function(const char* parameter) {
+    const auto evaluate = [](Object self, Object value) {
+        return to_java(self, self.call("_f", to_python(self, only, value)));
+    };
+    return {
+        .parameter = "f",
+        .attribute = "_f",
+        .memories = {only},
+        .methods = {{"evaluate", {parameter}, {}, evaluate}}
+    };
+}
+
+Adapter optional_function(Object (*convert)(const Object& self, const Object& result)) {
+    const auto evaluate = [convert](Object self, Object value) {
+        const Object result = self.call("_func", to_python(self, only, value));
+        const Object optional = self.attr("_java_bridge.package_root.java.util.Optional");
+        return result.is_none() ? optional.call("empty") : optional.call("of", convert(self, result));
+    };
+    return {
+        .parameter = "func",
+        .attribute = "_func",
+        .memories = {only},
+        .methods = {{"evaluate", {"obj"}, {}, evaluate}}
+    };
+}
+
+// `parameters` names the engine's series, which reach the transform wrapped.
+Adapter transform(std::vector<Parameter> parameters) {
+    const std::size_t series_count = parameters.size();
+    for (const char* bound : {"start", "end", "inclusive_bounds"}) parameters.emplace_back(bound);
+    const auto call = [series_count](std::span<const Object> values) {
+        const Object &self = values.front(), evaluate = self.attr("_py_func.evaluate");
+        std::vector<Object> arguments(values.begin() + 1, values.end());
+        for (Object& series : std::span(arguments).first(series_count))
+            series = wrap(self, "Quillon", series);
+        return evaluate.apply(arguments).attr("_j_observations");
+    };
+    return {
+        .parameter = "py_func",
+        .attribute = "_py_func",
+        .methods = {{"call", parameters, {}, {1 + parameters.size(), call}}}
+    };
+}
+
+Object compare(Object self, Object a, Object b) { return self.call("_func", a, b); }
+
+}  // namespace
+
+Adapter filter_function() {
+    const auto evaluate = [](Object self, Object value) {
+        return self.call("_f", to_python(self, only, value));
+    };
+    return {
+        .parameter = "f",
+        .attribute = "_f",
+        .memories = {only},
+        .methods = {{"evaluate", {"obj"}, {}, evaluate}}
+    };
+}
+
+Adapter unary_map_function() { return map_function("obj_in"); }
+
+Adapter nary_map_function() { return map_function("obj"); }
+
+Adapter binary_map_function() {
+    const auto evaluate = [](Object self, Object a, Object b) {
+        const Object left = to_python(self, first, a);
+        return to_java(self, self.call("_f", left, to_python(self, second, b)));
+    };
+    return {
+        .parameter = "f",
+        .attribute = "_f",
+        .memories = {first, second},
+        .methods = {{"evaluate", {"obj_1", "obj_2"}, {}, evaluate}}
+    };
+}
+
+Adapter optional_map_function() { return optional_function(to_java); }
+
+Adapter optional_pair_map_function() { return optional_function(to_java_pair); }
+
+Adapter interpolator() {
+    const auto interpolate = [](Object self, Object history, Object future, Object timestamp) {
+        const Object before = wrap(self, "BoundQuillon", history);
+        return self.call("_interpolator_f", before, wrap(self, "BoundQuillon", future), timestamp);
+    };
+    const auto one = [](Object) { return 1; };
+    return {
+        .parameter = "interpolator_f",
+        .attribute = "_interpolator_f",
+        .methods = {
+            {"interpolate", {"history", "future", "timestamp"}, {}, interpolate},
+            {"getHistorySize", {}, {}, one},
+            {"getFutureSize", {}, {}, one},
+        },
+    };
+}
+
+Adapter distance_calculator() {
+    return {
+        .parameter = "func",
+        .attribute = "_func",
+        .keeps_bridge = false,
+        .methods = {{"distance", {"o_1", "o_2"}, {}, compare}}
+    };
+}
+
+Adapter matcher() {
+    const auto unit_cost = [](Object, Object) { return 1.0; };
+    return {
+        .parameter = "func",
+        .attribute = "_func",
+        .keeps_bridge = false,
+        .methods = {
+            {"match", {"obj_1", "obj_2"}, {}, compare},
+            {"getInsertCost", {"l"}, {}, unit_cost},
+            {"getDeleteCost", {"l"}, {}, unit_cost},
+            {"getSubstituteCost", {"l"}, {}, unit_cost},
+            {"getTransposeCost", {"l"}, {}, unit_cost},
+        },
+    };
+}
+
+Adapter unary_transform() { return transform({"j_time_series"}); }
+
+Adapter binary_transform() { return transform({"j_time_series_l", "j_time_series_r"}); }
+
+}  // namespace velbrin

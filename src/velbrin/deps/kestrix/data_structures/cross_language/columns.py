@@ -1,0 +1,78 @@
+"""Hands ticks and values to the engine, each column in one call."""
+
+import operator
+from collections.abc import Iterable, Mapping, Set
+
+import numpy as np
+
+from velbrin.deps.kestrix.data_structures.cross_language.values import to_engine
+
+# By NumPy's kind: the type that crosses, and the engine's method that takes it.
+_PRIMITIVES = {
+    "b": (np.bool_, "ofBooleans"),
+    "i": (np.int64, "ofLongs"),
+    "u": (np.int64, "ofLongs"),
+    "f": (np.float64, "ofDoubles"),
+}
+
+
+def to_collection(tsc, values, ticks):
+    """The engine's collection of the values at the ticks, or at 0, 1, 2, ... if these are None."""
+    values = _column(values, "values")
+    ticks = np.arange(len(values), dtype=np.int64) if ticks is None else _ticks(ticks)
+    if len(ticks) != len(values):
+        raise ValueError(f"there are {len(ticks)} ticks for {len(values)} values")
+
+    connector = tsc.packages.time_series.core.utils.PythonConnector
+    if isinstance(values, np.ndarray):
+        dtype, method = _PRIMITIVES[values.dtype.kind]
+        return getattr(connector, method)(ticks, _primitive(values, dtype))
+    j_values = [to_engine(tsc, value) for value in values]
+    try:
+        return connector.ofObjects(ticks, tsc.java_bridge.convert_to_primitive_java_array(j_values, object))
+    except TypeError as error:
+        kinds = ", ".join(sorted({type(value).__name__ for value in values}))
+        raise TypeError(f"the engine cannot hold all of these types of values: {kinds}") from error
+
+
+def _column(items, name):
+    """An array where the items are numbers of one kind, else a list of them."""
+    if isinstance(items, (str, bytes, Mapping, Set)) or not isinstance(items, Iterable):
+        raise TypeError(f"{name} must be a list or an array, not {type(items).__name__}")
+    if getattr(items, "ndim", 1) != 1:
+        raise ValueError(f"{name} must have one dimension, not {items.ndim}")
+    dtype = getattr(items, "dtype", None)
+    if np.ma.is_masked(items):
+        items = items.tolist()
+    elif isinstance(dtype, np.dtype) and dtype.kind in _PRIMITIVES:
+        return np.asarray(items)
+    elif hasattr(items, "to_numpy") and not isinstance(dtype, np.dtype):
+        # pandas' own types: by default, integers with a gap among them would become floats.
+        items = items.to_numpy(dtype=object, na_value=None)
+
+    items = list(items)
+    kinds = set(map(type, items))
+    if len(kinds) == 1 and issubclass(kind := kinds.pop(), (int, float, np.bool_, np.floating)):
+        array = np.array(items)
+        # Integers that no one integer type holds come out as floats or objects.
+        if not issubclass(kind, int) or array.dtype.kind in "bi":
+            return array
+    return items
+
+
+def _ticks(ticks):
+    ticks = _column(ticks, "ticks")
+    if isinstance(ticks, list):
+        try:
+            return np.array([operator.index(tick) for tick in ticks], dtype=np.int64)
+        except TypeError as error:
+            raise TypeError(f"ticks must be integers: {error}") from None
+    if len(ticks) and ticks.dtype.kind not in "iu":
+        raise TypeError(f"ticks must be integers, not {ticks.dtype}")
+    return _primitive(ticks, np.int64)
+
+
+def _primitive(array, dtype):
+    if array.dtype.kind == "u" and int(array.max(initial=0)) > np.iinfo(np.int64).max:
+        raise OverflowError(f"{array.max()} does not fit the engine's 64-bit integers")
+    return np.ascontiguousarray(array, dtype=dtype)

@@ -1,0 +1,83 @@
+"""Deep conversion between plain Python values and the engine's.
+
+The bridge's own conversions are shallow: they leave numbers boxed and the items of a pair as they are.
+"""
+
+import functools
+
+import numpy as np
+from jpype import JDouble, JLong
+
+from velbrin.deps.kestrix.data_structures import Observation, Prediction
+from velbrin.deps.kestrix.data_structures.NumStats import NumStats
+
+_LONGS = range(-(2**63), 2**63)
+
+
+def to_engine(tsc, value):
+    """The form in which the engine takes a value."""
+    if isinstance(value, (np.generic, np.ndarray)):
+        value = _from_numpy(value)
+    if isinstance(value, list):
+        value = [to_engine(tsc, item) for item in value]
+    elif isinstance(value, tuple):
+        if len(value) < 2:
+            raise ValueError(f"a tuple becomes a pair, so it needs two items: {value!r}")
+        value = (to_engine(tsc, value[0]), to_engine(tsc, value[1]))
+    elif isinstance(value, dict):
+        value = {to_engine(tsc, key): to_engine(tsc, item) for key, item in value.items()}
+    elif isinstance(value, int) and int(value) not in _LONGS:
+        raise OverflowError(f"{value} does not fit the engine's 64-bit integers")
+    return tsc.java_bridge.cast_to_j_if_necessary(value)
+
+
+def _from_numpy(value):
+    # Of a date or a duration in nanoseconds `tolist` would make a bare integer.
+    if value.dtype.kind not in "biufUOT":
+        raise TypeError(f"the engine cannot hold values of type {value.dtype}")
+    return (value.astype(np.float64) if value.dtype.kind == "f" else value).tolist()
+
+
+def to_python(tsc, value):
+    """An engine value as exact Python numbers, texts and containers, or in its wrapper."""
+    return _converter(tsc, type(value))(value)
+
+
+def to_observation(tsc, time_tick, j_value):
+    """An `Observation` whose value is plain Python."""
+    # Built from the engine's value: converting back costs time, and fails for a pair that holds a list.
+    observation = Observation(tsc, int(time_tick), j_value)
+    observation._value = to_python(tsc, j_value)
+    return observation
+
+
+@functools.cache
+def _converter(tsc, kind):
+    # The collections import this module.
+    from velbrin.deps.kestrix.data_structures.observations.BoundQuillon import BoundQuillon
+    from velbrin.deps.kestrix.data_structures.observations.Segment import Segment
+
+    java, core = tsc.packages.java, tsc.packages.time_series.core
+    plain = functools.partial(to_python, tsc)
+    table = [
+        (java.lang.Boolean, bool),
+        (float, float),
+        (int, int),
+        (java.lang.String, str),
+        (core.utils.Segment, lambda j: Segment(tsc, j, j.start(), j.end())),
+        (core.utils.ObservationCollection, lambda j: BoundQuillon(tsc, j)),
+        (core.observation.Observation, lambda j: to_observation(tsc, j.getTimeTick(), j.getValue())),
+        (core.utils.Pair, lambda j: (plain(j.left()), plain(j.right()))),
+        (core.utils.Prediction, lambda j: Prediction(tsc, j)),
+        (core.utils.NumStats, lambda j: NumStats(tsc, j)),
+        (java.util.Map, lambda j: {_hashable(plain(key)): plain(item) for key, item in j.items()}),
+        (java.util.Collection, lambda j: [plain(item) for item in j]),
+        ((JDouble[:], JLong[:]), lambda j: np.array(j).tolist()),
+    ]
+    return next((convert for base, convert in table if issubclass(kind, base)), lambda value: value)
+
+
+def _hashable(key):
+    if isinstance(key, dict):
+        return frozenset(map(_hashable, key.items()))
+    return tuple(map(_hashable, key)) if isinstance(key, (list, tuple)) else key

@@ -1,0 +1,27 @@
+from types import SimpleNamespace
+
+from velbrin.deps.kestrix.data_structures.cross_language.values import to_engine, to_python
+
+
+class QuillonWriter:
+    """A range of a series that is waiting to be written; see `Quillon.write`."""
+
+    def __init__(self, tsc, j_writer):
+        self._tsc = tsc
+        self._j_writer = j_writer
+
+    def save(self, writer, options=None):
+        """Evaluate the range and call ``writer.write(observations, encode_value, options)`` once.
+
+        `observations` is a `BoundQuillon`, `encode_value` gives the engine's text for a value, and
+        `options` is a copy of the dict given here.
+        """
+        tsc = self._tsc
+
+        # The bridge hands over the encoder and the options in the engine's terms.
+        def write(observations, encode, j_options):
+            plain = {to_python(tsc, name): to_python(tsc, value) for name, value in j_options.items()}
+            writer.write(observations, lambda value: encode(to_engine(tsc, value)), plain)
+
+        j_format = tsc.java_bridge.java_implementations.JavaQuillonWriteFormat(SimpleNamespace(write=write))
+        self._j_writer.save(j_format, to_engine(tsc, dict(options or {})))

@@ -1,0 +1,75 @@
+// One time tick with its value, and the engine's observation of the two.
+#include "native/native.h"
+
+namespace velbrin {
+namespace {
+
+constexpr const char* class_help = R"(Basic storage unit for a single time-series observation
+
+Attributes
+----------
+time_tick : int
+    the time-tick associated with this observation
+value : any
+    the value associated with this observation; of a tuple, the engine keeps the first two items
+
+Examples
+--------
+>>> from velbrin.deps import kestrix
+>>> kestrix.observation(1, 1)
+TimeStamp: 1     Value: 1
+)";
+
+void initialize(Object self, Object tsc, Object time_tick, Object value) {
+    self.set_attr("_tsc", tsc);
+    self.set_attr("_time_tick", time_tick);
+    self.set_attr("_value", value);
+    const Object j_value = tsc.call("java_bridge.cast_to_j_if_necessary", value);
+    try {
+        self.set_attr("_j_observation",
+                      tsc.call("packages.time_series.core.observation.Observation", time_tick, j_value));
+    } catch (const Error& error) {
+        if (!matches(error, {"Exception"})) throw;
+        raise("TypeError", "Not supportted type for `value`", error, Context::hidden);
+    }
+}
+
+Object text(Object self) {
+    const Object peer = self.attr("_j_observation");
+    return peer.is_none() ? "" : str(peer.call("toString"));
+}
+
+Object equals(Object self, Object other) {
+    for (Name field : std::initializer_list<Name>{"time_tick", "value"}) {
+        if (!global("hasattr")(other, field)) return global("NotImplemented");
+        if (!(self.attr(field) == other.attr(field))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace velbrin
+
+VELBRIN_MODULE(Observation, module) {
+    Class cls({.name = "Observation", .doc = class_help});
+    cls.def(
+        {.name = "__init__", .parameters = {"tsc", {"time_tick", -1}, {"value", {}}}, .body = initialize});
+    cls.def({
+        .name = "__call__",
+        .parameters = {"timestamp", "value"},
+        .body = [](Object self, Object timestamp, Object value) {
+            return global("Observation")(self.attr("_tsc"), timestamp, value);
+        },
+    });
+    cls.stored_property("time_tick", "_time_tick", "int: the time-tick associated with this observation");
+    cls.stored_property("value", "_value", "any: the value associated with this observation");
+    cls.def({
+        .name = "_to_human_readable_str",
+        .parameters = {"j_trs"},
+        .body = [](Object self, Object j_trs) { return self.call("_j_observation.toString", j_trs); },
+    });
+    cls.def({.name = "__str__", .body = text});
+    cls.def({.name = "__repr__", .body = text});
+    cls.def({.name = "__eq__", .parameters = {"other"}, .body = equals});
+    cls.define_in(module);
+}

@@ -1,0 +1,5 @@
+class TSBuilder:
+    """Base class of the builders of observation collections."""
+
+    def __init__(self, tsc):
+        self._tsc = tsc

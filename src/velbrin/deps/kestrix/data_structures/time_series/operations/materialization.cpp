@@ -1,0 +1,98 @@
+// Operations that evaluate a series and hand out its observations.
+#include "series.h"
+
+namespace velbrin {
+namespace {
+
+Object materialize(Object self, Object start, Object end, Object inclusive) {
+    if (start.is_none() != end.is_none()) {
+        const Object range = peer(self).call("estimateRange");
+        if (start.is_none()) start = range.call("left");
+        if (end.is_none()) end = range.call("right");
+    }
+    return guarded("collecting data", [&] {
+        const Object cls =
+            import_from("velbrin.deps.kestrix.data_structures.observations.BoundQuillon", "BoundQuillon");
+        if (is_datetime(start) && is_datetime(end)) {
+            start = to_zoned_date_time(self, start);
+            end = to_zoned_date_time(self, end);
+        }
+        const Object evaluate = peer(self).attr("materialize");
+        return cls(self.attr("_tsc"),
+                   start.is_none() ? evaluate(inclusive) : evaluate(start, end, inclusive));
+    });
+}
+
+// The bounds are time ticks, both included. Negative ones count back from the last tick, so that `[-1:]` is
+// the last tick and `[:-1]` all before it.
+Object slice_by_ticks(const Object& self, const Object& slice) {
+    const Object range = peer(self).call("estimateRange");
+    const Object first = range.call("left"), last = range.call("right"), step = slice.attr("step");
+    const Object series =
+        step.is_none() ? self : self.call("resample", step, self.call("_tsc.interpolators.fill", Object()));
+
+    const auto tick = [&](const Object& bound, const Object& if_missing, int offset) {
+        return bound.is_none() ? if_missing : bound < 0 ? last + bound + offset : bound;
+    };
+    const Object start = tick(slice.attr("start"), first, 1);
+    return series.call("materialize", start, tick(slice.attr("stop"), last, 0));
+}
+
+Object get_item(Object self, Object item) {
+    if (type(item).is(global("slice"))) return slice_by_ticks(self, item);
+    if (!isinstance(item, global("tuple"))) {
+        raise("TSErrorWithMessage",
+              "Quillon range indexing requires either a (datetime, datetime) or a slice");
+    }
+    if (!is_datetime(item[0]) || !is_datetime(item[1])) {
+        raise("TSErrorWithMessage", "If slicing with tuple, you must use datetime");
+    }
+    return self.call("materialize", item[0], item[1]);
+}
+
+Object find(Object self, Object wanted, Object find_first) {
+    if (!is_callable(wanted) && !self.call("_tsc.java_bridge._is_java_obj", wanted)) {
+        const Object expressions = import_from("velbrin.deps.kestrix.functions", "expressions");
+        wanted = expressions.call("eq", expressions.call("id"), wanted);
+    }
+    const Object found = peer(self).call("find", as_filter(self, wanted), find_first);
+    if (!found.call("isPresent")) return {};
+    const Object match = found.call("get");
+    return import_from("velbrin.deps.kestrix.data_structures.observations.Observation", "Observation")(
+        self.attr("_tsc"), match.call("getTimeTick"), match.call("getValue"));
+}
+
+}  // namespace
+
+void define_materialization(Class& cls) {
+    cls.def({
+        .name = "materialize",
+        .parameters = {{"start", {}}, {"end", {}}, {"inclusive", false}},
+        .doc = help::materialize,
+        .body = materialize,
+    });
+    cls.def({
+        .name = "collect",
+        .parameters = {{"inclusive", false}},
+        .doc = help::collect,
+        .body = [](Object self, Object inclusive) {
+            return self.call("materialize", kw("inclusive", inclusive));
+        },
+    });
+    cls.def({
+        .name = "get_values",
+        .parameters = {"start", "end", {"inclusive", false}},
+        .doc = help::get_values,
+        .body = [](Object self, Object start, Object end, Object inclusive) {
+            return self.call("materialize", start, end, inclusive);
+        },
+    });
+    cls.def({.name = "__getitem__", .parameters = {"item"}, .doc = help::get_item, .body = get_item});
+    cls.def(
+        {.name = "find",
+         .parameters = {"func_or_value", {"find_first", true}},
+         .doc = help::find,
+         .body = find});
+}
+
+}  // namespace velbrin

@@ -1,0 +1,66 @@
+// A series as text, as a data frame, or through a user's writer.
+#include "series.h"
+
+namespace velbrin {
+namespace {
+
+Object write(Object self, Object start, Object end, Object inclusive) {
+    if (start.is_none() != end.is_none()) {
+        raise("ValueError", "start and end must be either both be specified or neither be specified");
+    }
+    const Object j_write = peer(self).attr("write");
+    return global("QuillonWriter")(self.attr("_tsc"),
+                                   start.is_none() ? j_write(inclusive) : j_write(start, end, inclusive));
+}
+
+void print(Object self, Object start, Object end, Object inclusive, Object human_readable) {
+    if (start.is_none() != end.is_none())
+        raise("ValueError", "start and end must both either be set or be None");
+    const Object observations = start.is_none() ? self.call("materialize", kw("inclusive", inclusive))
+                                                : self.call("materialize", start, end, inclusive);
+    for (const Object& observation : observations) {
+        global("print")(human_readable ? observation.call("_to_human_readable_str", peer(self).call("getTRS"))
+                                       : observation);
+    }
+}
+
+Object to_data_frame(Object self, Object inclusive, Object kwargs) {
+    const Object records =
+        str(engine(self, "core.utils.PythonConnector.saveQuillonAsJsonString")(peer(self), inclusive));
+    if (contains(kwargs, "orient"))
+        raise("TypeError", "read_json() got multiple values for keyword argument 'orient'");
+    const Object keywords = dict({{"orient", "records"}});
+    keywords.call("update", kwargs);
+    const Object stream[] = {import_from("io", "StringIO")(records)};
+    return import_module("pandas").attr("read_json").apply(stream, keywords);
+}
+
+Object text(Object self) {
+    return guarded("collecting data", [&] { return str(peer(self).call("toString")); });
+}
+
+}  // namespace
+
+void define_output(Class& cls) {
+    cls.def({
+        .name = "write",
+        .parameters = {{"start", {}}, {"end", {}}, {"inclusive", false}},
+        .doc = help::write,
+        .body = write,
+    });
+    cls.def({
+        .name = "print",
+        .parameters = {{"start", {}}, {"end", {}}, {"inclusive", false}, {"human_readable", true}},
+        .doc = help::print,
+        .body = print,
+    });
+    cls.def(
+        {.name = "to_df",
+         .parameters = {{"inclusive", false}, "**kwargs"},
+         .doc = help::to_df,
+         .body = to_data_frame});
+    cls.def({.name = "__str__", .body = text});
+    cls.def({.name = "__repr__", .body = text});
+}
+
+}  // namespace velbrin

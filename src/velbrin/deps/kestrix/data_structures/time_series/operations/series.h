@@ -1,0 +1,65 @@
+// What the operations of a series share. `self` is the Quillon.
+#pragma once
+
+#include "families.h"
+#include "help.h"
+
+namespace velbrin {
+
+// A class or static method below the engine's root package.
+inline Object engine(const Object& self, Name path) {
+    return self.attr("_tsc.packages.time_series").attr(path);
+}
+
+inline Object peer(const Object& series) { return series.attr("_j_ts"); }
+
+// A new series around an engine series.
+inline Object derived(const Object& self, const Object& j_ts) {
+    return global("Quillon")(self.attr("_tsc"), j_ts);
+}
+
+// The new series that a method of the engine series makes.
+template <class... Arguments>
+Object derive(const Object& self, Name engine_method, const Arguments&... arguments) {
+    return derived(self, peer(self).call(engine_method, arguments...));
+}
+
+// Tells a Python function from an engine object.
+inline bool is_callable(const Object& value) {
+    return bool(value_or(false, {"BaseException"}, [&] { return global("hasattr")(value, "__call__"); }));
+}
+
+inline Object adapter(const Object& self, Name factory, const Object& wrapped) {
+    return self.attr("_tsc.java_bridge.java_implementations").call(factory, wrapped);
+}
+
+// The engine's interpolator for a Python function or an engine interpolator.
+inline Object as_interpolator(const Object& self, const Object& func) {
+    return is_callable(func) ? adapter(self, "Interpolator", func) : func;
+}
+
+// The engine's filter for a Python predicate or an engine expression.
+inline Object as_filter(const Object& self, const Object& func) {
+    return is_callable(func) ? adapter(self, "FilterFunction", func)
+                             : engine(self, "transforms.utils.python.Expressions.toFilterFunction")(func);
+}
+
+inline bool is_datetime(const Object& value) { return isinstance(value, global("datetime.datetime")); }
+
+// The engine's form of a datetime. A naive one is taken as UTC.
+Object to_zoned_date_time(const Object& self, const Object& moment);
+
+// Reports every failure of `evaluate`, an interrupt too, as the package's error, with the failure as context.
+template <class Evaluate>
+Object guarded(const char* activity, Evaluate evaluate) {
+    try {
+        return evaluate();
+    } catch (const Error& failure) {
+        raise("TSErrorWithMessage",
+              std::string("There was an issue ") + activity +
+                  ", this may be caused by incorrect types given to chained operations",
+              failure);
+    }
+}
+
+}  // namespace velbrin

@@ -1,0 +1,45 @@
+// Operations that evaluate a series down to one result.
+#include "series.h"
+
+namespace velbrin {
+namespace {
+
+Object reduce(Object self, Object args) {
+    return guarded("reducing", [&] {
+        if (!args) raise("ValueError", "must provide at least one argument");
+        return len(args) == 1 ? peer(self).call("reduce", args[0])
+                              : peer(self).call("reduce", peer(args[0]), args[1]);
+    });
+}
+
+bool starts_with_number(const Object& observations) {
+    if (observations.call("is_empty")) return false;
+    const Object first_type = type(observations.call("first").attr("value"));
+    return first_type.is(global("float")) || first_type.is(global("int"));
+}
+
+Object describe(Object self) {
+    if (starts_with_number(self.call("materialize"))) {
+        const Object cls = import_from("velbrin.deps.kestrix.data_structures.NumStats", "NumStats");
+        const Object reducer = engine(self, "transforms.reducers.math.MathReducers.describeNumeric")();
+        return cls(self.attr("_tsc"), peer(self).call("reduce", reducer));
+    }
+    const Object cls = import_from("velbrin.deps.kestrix.data_structures.Stats", "Stats");
+    return cls(self.attr("_tsc"), peer(self).call("describe"));
+}
+
+}  // namespace
+
+void define_summaries(Class& cls) {
+    cls.def({
+        .name = "count",
+        .parameters = {{"inclusive", false}},
+        .doc = help::count,
+        .body = [](Object self, Object inclusive) { return peer(self).call("count", inclusive); },
+    });
+    cls.def({.name = "__len__", .body = [](Object self) { return self.call("count"); }});
+    cls.def({.name = "reduce", .parameters = {"*args"}, .doc = help::reduce, .body = reduce});
+    cls.def({.name = "describe", .doc = help::describe, .body = describe});
+}
+
+}  // namespace velbrin

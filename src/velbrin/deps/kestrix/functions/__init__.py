@@ -1,0 +1,1 @@
+"""Reducers, interpolators, expressions and transforms that run inside the engine."""

@@ -1,0 +1,23 @@
+"""Interpolators that fill, resample, join and align without calling Python."""
+
+from velbrin.deps.kestrix import _get_context
+from velbrin.deps.kestrix.data_structures.cross_language.values import to_engine
+
+
+def _interpolators():
+    return _get_context().packages.time_series.transforms.interpolators.Interpolators
+
+
+def fill(value):
+    """Always `value`."""
+    return _interpolators().fill(to_engine(_get_context(), value))
+
+
+def prev():
+    """The nearest earlier value, or None if there is none."""
+    return _interpolators().prev()
+
+
+def next():
+    """The nearest later value, or None if there is none."""
+    return _interpolators().next()

@@ -1,0 +1,8 @@
+"""Segmentation transforms for `Quillon.to_segments`."""
+
+from velbrin.deps.kestrix import _get_context
+
+
+def at_gaps(max_gap):
+    """Begin a new segment wherever neighbours lie more than `max_gap` ticks apart."""
+    return _get_context().packages.time_series.transforms.segmenters.Partitions.atGaps(max_gap)

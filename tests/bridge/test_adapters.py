@@ -1,0 +1,234 @@
+"""Every adapter, called from Java through the interface that it implements."""
+
+import operator
+from types import SimpleNamespace
+
+import jpype
+import pytest
+from velbrin.deps.kestrix.data_structures.io.Drawvane import Drawvane
+from velbrin.deps.kestrix.data_structures.io.Lomrey import Lomrey
+from velbrin.deps.kestrix.data_structures.time_series.Quillon import Quillon
+
+from velbrin.deps import kestrix
+from velbrin.deps.kestrix.data_structures import Observation
+from velbrin.deps.kestrix.data_structures.observations.BoundQuillon import BoundQuillon
+
+
+@pytest.fixture
+def from_java(bridge):
+    """Makes an adapter, and gives a function that has Java's reflection call one of its methods."""
+
+    def make(factory, wrapped, interface):
+        adapter = getattr(bridge.java_implementations, factory)(wrapped)
+        name = interface if interface.startswith("java.") else f"com.zandor.research.time_series.{interface}"
+        methods = {str(method.getName()): method for method in jpype.JClass(name).class_.getMethods()}
+        return lambda method, *arguments: methods[method].invoke(adapter, jpype.JObject[:](arguments))
+
+    return make
+
+
+def collection(*values):
+    return kestrix.time_series(list(values)).collect()._j_observations
+
+
+def values_of(observations):
+    assert type(observations) is BoundQuillon
+    return [observation.value for observation in observations]
+
+
+@pytest.mark.parametrize("name", ["UnaryMapFunction", "NaryMapFunction"])
+def test_a_map_function_converts_both_ways(from_java, name):
+    call = from_java(name, lambda o: [type(o).__name__, o.time_tick], f"core.functions.{name}")
+    assert list(call("evaluate", kestrix.observation(3, 1.0)._j_observation)) == ["Observation", 3]
+
+
+def test_each_value_is_converted_as_its_own_kind(from_java, engine):
+    values = ["a", None, 5, "b", engine.core.utils.Pair(1, 2), 2.5, kestrix.observation(1, 1)._j_observation]
+    expected = ["a", None, 5, "b", (1, 2), 2.5, kestrix.observation(1, 1)]
+    seen = []
+    unary = from_java("FilterFunction", seen.append, "core.functions.FilterFunction")
+    binary = from_java(
+        "BinaryMapFunction", lambda *both: seen.extend(both), "core.functions.BinaryMapFunction"
+    )
+    for left, right, *wanted in zip(values, reversed(values), expected, reversed(expected)):
+        seen.clear()
+        unary("evaluate", left)
+        binary("evaluate", left, right)
+        assert seen == [wanted[0], *wanted]
+        assert [type(value) is str for value in seen[1:]] == [type(value) is str for value in wanted]
+
+
+def test_the_kind_is_looked_for_only_when_the_class_changes(bridge, monkeypatch):
+    codes, convert = [], bridge.cast_to_py_if_necessary
+    series = kestrix.time_series(["a", "b", 1.0, 2.0, "c"]).map(lambda value: value)
+    monkeypatch.setattr(
+        bridge, "cast_to_py_if_necessary", lambda v, code: codes.append(code) or convert(v, code)
+    )
+    series.collect()
+    assert codes == [None, 7, None, 0, None]
+
+
+def test_only_none_is_an_empty_optional(from_java):
+    interface = "core.functions.UnaryMapFunction"
+    plain = from_java("UnaryMapFunctionResultingInOptional", lambda value: value, interface)
+    assert [plain("evaluate", value).isPresent() for value in (None, 0, "")] == [False, True, True]
+
+    paired = from_java(
+        "UnaryMapFunctionTupleResultingInOptional", lambda key: key and (key, [1], 2), interface
+    )
+    assert paired("evaluate", None).isEmpty()
+    pair = paired("evaluate", "key").get()
+    assert (pair.left(), list(pair.right())) == ("key", [1])
+
+
+def test_an_interpolator_sees_one_observation_on_each_side(from_java):
+    call = from_java(
+        "Interpolator",
+        lambda h, f, tick: str([values_of(h), values_of(f), tick]),
+        "core.functions.Interpolator",
+    )
+    assert call("interpolate", collection(1), collection(2), 7) == "[[1], [2], 7]"
+    assert (call("getHistorySize"), call("getFutureSize")) == (1, 1)
+
+
+def test_distances_and_matchers_receive_engine_objects(from_java):
+    package = "transforms.reducers.distance"
+    distance = from_java(
+        "IObjectDistanceCalculator",
+        lambda a, b: a.getValue() - b.getValue(),
+        f"{package}.dtw.algorithm.IObjectDistanceCalculator",
+    )
+    assert distance("distance", *collection(5.0, 1.5)) == 3.5
+
+    matcher = from_java("IMatcher", operator.lt, f"{package}.dl.algorithm.IMatcher")
+    assert matcher("match", 1, 2) and not matcher("match", 2, 1)
+    assert {matcher(f"get{edit}Cost", None) for edit in ("Insert", "Delete", "Substitute", "Transpose")} == {
+        1.0
+    }
+
+
+@pytest.mark.parametrize(("arity", "count"), [("Unary", 1), ("Binary", 2)])
+def test_a_transform_receives_its_series_wrapped_and_in_order(from_java, arity, count):
+    def evaluate(*arguments):
+        assert [type(series) for series in arguments[:count]] == [Quillon] * count
+        assert arguments[count:] == (3, 4, True)
+        return arguments[count - 1].collect()
+
+    call = from_java(
+        f"JavaToPython{arity}TransformFunction",
+        SimpleNamespace(evaluate=evaluate),
+        f"core.transform.python.Python{arity}TransformFunction",
+    )
+    series = [kestrix.time_series([position])._j_ts for position in range(count)]
+    assert call("call", *series, 3, 4, True).valueAt(0) == count - 1
+
+
+class Squares(Lomrey):
+    closed = False
+
+    def read(self, start, end, inclusive):
+        return (kestrix.observation(tick, tick * tick) for tick in range(start, end + 1))
+
+    def close(self):
+        self.closed = True
+        return "ignored"
+
+    def start(self):
+        return 0
+
+    def end(self):
+        return 99
+
+
+@pytest.mark.parametrize(
+    ("factory", "answer"), [("JavaLomrey", "java.util.List"), ("Lomrey", "java.util.Iterator")]
+)
+def test_both_ranged_readers_serve_the_engine(from_java, tsc, engine, factory, answer):
+    reader = Squares()
+    call = from_java(factory, reader, "core.io.Lomrey")
+    assert isinstance(call("read", 2, 3, False), jpype.JClass(answer))
+    assert (call("start"), call("end"), call("close"), reader.closed) == (0, 99, None, True)
+
+    adapter = getattr(tsc.java_bridge.java_implementations, factory)(reader)
+    assert values_of(Quillon(tsc, engine.core.series.Quillon.read(adapter, None))[2:3]) == [4, 9]
+
+
+class Lines(Drawvane):
+    def __init__(self, *batches):
+        super().__init__()
+        self.batches = list(batches)
+
+    def poll(self):
+        return self.batches.pop(0)
+
+    def parse(self, message):
+        if type(message) is str and "," in message:
+            return Observation(self._tsc, *map(int, message.split(",")))
+
+
+@pytest.mark.parametrize(
+    ("factory", "interface"),
+    [
+        ("JavaDrawvane", "StreamLomrey"),
+        ("JavaPushStreamLomrey", "StreamLomrey"),
+        ("JavaPullStreamMultiLomrey", "StreamMultiLomrey"),
+        ("JavaPushStreamMultiLomrey", "StreamMultiLomrey"),
+    ],
+)
+def test_the_engine_pulls_from_a_stream(from_java, factory, interface):
+    call = from_java(factory, Lines(("1,10", "noise", None, "2,20"), []), f"streaming.io.{interface}")
+    assert [(o.getTimeTick(), o.getValue()) for o in call("read")] == [(1, 10), (2, 20)]
+    assert call("read").isEmpty() and call("parse", "noise").isEmpty()
+    assert call("parse", "3,30").get().getValue() == 30
+    assert not call("isFinite") and not call("isFinished")
+
+
+def test_a_supplier_hands_over_a_list(from_java):
+    call = from_java("IteratorMessageSupplier", lambda: ("a", "b", "c"), "java.util.function.Supplier")
+    assert list(call("get")) == ["a", "b", "c"]
+
+
+@pytest.mark.parametrize(
+    ("cls", "abstract"), [(Lomrey, {"read", "close", "start", "end"}), (Drawvane, {"parse", "poll"})]
+)
+def test_a_reader_must_define_every_abstract_method(cls, abstract):
+    assert cls.__abstractmethods__ == abstract
+    with pytest.raises(TypeError, match="abstract"):
+        cls()
+
+
+def test_sinks_receive_bound_series(from_java, bridge):
+    received = []
+    sink = SimpleNamespace(dump=lambda observations: received.append(observations) or "ignored")
+    from_java("JavaDataSink", sink, "streaming.functions.DataSink")("dump", collection(1, 2))
+    by_key = bridge.convert_to_java_map({"k": collection(3)})
+    from_java("JavaMultiDataSink", sink, "streaming.functions.MultiDataSink")("dump", by_key)
+    assert values_of(received[0]) == [1, 2]
+    assert type(received[1]) is dict and values_of(received[1]["k"]) == [3]
+
+
+def test_writers_receive_series_encoders_and_options(from_java, bridge):
+    received = []
+    writer = SimpleNamespace(write=lambda *arguments: received.append(arguments))
+    upper, lower = (bridge.java_implementations.UnaryMapFunction(f) for f in (str.upper, str.lower))
+    options = bridge.convert_to_java_map({"level": 9})
+    by_key = bridge.convert_to_java_map({"k": collection(3)})
+    from_java("JavaQuillonWriteFormat", writer, "core.io.QuillonWriteFormat")(
+        "write", collection(1), upper, options
+    )
+    multi = from_java("JavaMultiQuillonWriteFormat", writer, "core.io.MultiQuillonWriteFormat")
+    multi("write", by_key, lower, upper, options)
+
+    (one, encode, one_options), (many, encode_key, encode_value, many_options) = received
+    assert (values_of(one), values_of(many["k"])) == ([1], [3])
+    assert repr([encode("aB"), encode_key("aB"), encode_value("aB")]) == "['AB', 'ab', 'AB']"
+    assert one_options == many_options == {"level": 9}
+
+
+def test_each_factory_call_makes_a_class_of_its_own(bridge):
+    first, second = (bridge.java_implementations.UnaryMapFunction(abs) for _ in range(2))
+    assert type(first) is not type(second)
+    assert (
+        first.evaluate.__qualname__
+        == "JPypeJavaImplementations.UnaryMapFunction.<locals>.UnaryMapFunction.evaluate"
+    )

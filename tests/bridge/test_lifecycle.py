@@ -1,0 +1,99 @@
+"""A JVM starts once in a process, so these tests each have a process of their own."""
+
+from types import SimpleNamespace
+from unittest import mock
+
+import pytest
+from velbrin.deps.kestrix.data_structures.cross_language.corvane import JPypeJavaBridge
+
+from fresh_process import run_python
+
+
+def test_the_bridge_starts_and_stops_as_the_context_says(tsc):
+    context = SimpleNamespace(is_jvm_active=True)
+    bridge = JPypeJavaBridge(context)
+    bridge._jpype = library = mock.Mock()
+    bridge.startJVM()
+    assert bridge.package_root is None
+
+    context.is_jvm_active = False
+    bridge.stopJVM()
+    bridge.startJVM(classpath=["a"], other=1)
+    assert bridge.package_root.time_series is tsc.packages.time_series
+    assert bridge.java_implementations._java_bridge is bridge
+
+    context.is_jvm_active = True
+    bridge.stopJVM()
+    bridge.stopJVM()
+    assert library.mock_calls == [mock.call.startJVM(classpath=["a"], other=1), mock.call.shutdownJVM()]
+    with pytest.raises(AttributeError):
+        bridge.startJVM()
+
+
+def test_threads_race_to_start_the_jvm_and_the_process_still_exits():
+    printed = run_python("""
+        from concurrent.futures import ThreadPoolExecutor
+        from velbrin.deps import kestrix
+
+        with ThreadPoolExecutor(4) as pool:
+            print(*pool.map(lambda n: len(kestrix.time_series(range(n)).map(abs).collect()), range(8)))
+    """)
+    assert printed == "0 1 2 3 4 5 6 7"
+
+
+def test_ctrl_c_raises_in_python_and_leaves_the_engine_usable():
+    printed = run_python("""
+        import os, signal, time
+        from velbrin.deps import kestrix
+
+        series = kestrix.time_series([1, 2])
+        try:
+            os.kill(os.getpid(), signal.SIGINT)
+            for _ in range(6000):
+                time.sleep(0.01)
+        except KeyboardInterrupt:
+            print(len(series.map(abs).collect()))
+    """)
+    assert printed == "2"
+
+
+def test_deep_recursion_still_raises_once_java_runs():
+    printed = run_python("""
+        import functools, sys
+        from velbrin.deps import kestrix
+
+        kestrix.time_series([1])
+        sys.setrecursionlimit(10_000)
+        try:
+            repr(functools.reduce(lambda inner, _: [inner], range(50_000)))
+        except RecursionError:
+            print("raised")
+    """)
+    assert printed == "raised"
+
+
+@pytest.mark.parametrize(
+    ("before", "message"),
+    [
+        ("kestrix.observation(0, 0)._tsc.java_bridge.stopJVM()", "cannot start twice"),
+        ("jpype.startJVM()", "another library has already started"),
+        ("kestrix.observation(0, 0); os.fork() and (os.wait(), os._exit(0))", "does not survive a fork"),
+        ("jpype._jvmfinder.JVMFinder.get_jvm_path = no_java", "need Java 17 or later"),
+    ],
+)
+def test_without_a_usable_jvm_the_error_says_why(before, message):
+    printed = run_python(f"""
+        import os, jpype
+        from velbrin.deps import kestrix
+
+        def no_java(finder):
+            raise jpype.JVMNotFoundException()
+
+        {before}
+        try:
+            kestrix.time_series([1])
+        except RuntimeError as error:
+            print(error, flush=True)
+        os._exit(0)
+    """)
+    assert message in printed

@@ -1,0 +1,107 @@
+import threading
+from concurrent.futures import ThreadPoolExecutor
+
+import numpy as np
+import pytest
+from velbrin.deps.kestrix.exceptions import TSErrorWithMessage
+
+from sample_series import Counted, pairs, values
+from velbrin.deps.kestrix import time_series
+from velbrin.deps.kestrix.functions import interpolators, reducers
+
+COLLECTING = (
+    "There was an issue collecting data, this may be caused by incorrect types given to chained operations"
+)
+
+
+def test_building_calls_no_function():
+    function = Counted()
+    series = time_series([1, None, 3])
+    for name in "map map_observation map_with_index flatmap filter fillna segment_by".split():
+        series = getattr(series, name)(function)
+    series = series.resample(2, function).full_join(series, function, function, function).cache()
+    series.segment_by_marker(function).segment_by_anchor(function, 1, 1).write()
+    assert function.calls == 0
+
+
+@pytest.mark.parametrize(
+    "ask, calls",
+    [
+        (lambda series: series.materialize(2, 4), 3),
+        (lambda series: series.materialize(2, 4, True), 3),
+        (lambda series: series[2:5], 4),
+        (lambda series: series.materialize(99_998), 2),
+        (lambda series: series.lag(5).cache()[-2:], 2),
+        (lambda series: series.map_with_index(lambda value, index: index)[500:502], 3),
+        (lambda series: series.fillna(interpolators.prev())[500:502], 3),
+        (lambda series: series.shift(2)[500:502], 5),
+        (lambda series: series[500:502:2], 3),
+        (lambda series: series.filter(lambda value: True)[500:502], 5),
+        (lambda series: time_series([1], [7]).left_join(series)[:], 1),
+        (lambda series: series.find(0.0), 1),
+    ],
+)
+def test_only_what_is_asked_for_is_computed(ask, calls):
+    function = Counted()
+    ask(time_series(np.arange(100_000.0)).map(function))
+    assert function.calls == calls
+
+
+def test_a_cached_range_is_not_computed_again():
+    function = Counted()
+    cached = time_series(range(10)).map(function).cache()
+    assert (values(cached[2:5]), function.calls) == ([2, 3, 4, 5], 4)
+    assert (values(cached[4:7]), function.calls) == ([4, 5, 6, 7], 6)
+    assert (values(cached), function.calls) == (list(range(10)), 10)
+    assert (len(cached.lag(1)), values(cached[-1:]), function.calls) == (10, [9], 10)
+    assert (len(cached.cache().uncache()), function.calls) == (10, 20)
+
+
+def test_a_cache_holds_no_more_than_its_size():
+    function = Counted()
+    cached = time_series(range(10)).map(function).cache(4)
+    for start, calls in [(0, 2), (2, 4), (0, 4), (4, 6), (2, 6), (0, 8)]:
+        assert (values(cached[start : start + 1]), function.calls) == ([start, start + 1], calls)
+    with pytest.raises(Exception, match="cache size must be at least 0"):
+        cached.cache(-1)
+
+
+@pytest.mark.parametrize("size", [0, 25, None])
+def test_threads_share_a_series(size):
+    series = time_series(range(200)).map(lambda value: value * 2).cache(size)
+    with ThreadPoolExecutor(8) as pool:
+        found = list(pool.map(lambda start: values(series[start : start + 20]), range(180)))
+    assert found == [list(range(2 * start, 2 * start + 41, 2)) for start in range(180)]
+
+
+def test_a_cache_does_not_make_one_thread_wait_for_the_function_of_another():
+    both_inside = threading.Barrier(2, timeout=30)
+    cached = time_series([0, 1]).map(lambda value: both_inside.wait() * 0 + value).cache()
+    with ThreadPoolExecutor(2) as pool:
+        assert list(pool.map(lambda tick: values(cached[tick:tick]), [0, 1])) == [[0], [1]]
+
+
+@pytest.mark.parametrize(
+    "ask, message",
+    [
+        (lambda series: series.collect(), COLLECTING),
+        (lambda series: series[0:1], COLLECTING),
+        (lambda series: series.describe(), COLLECTING),
+        (repr, COLLECTING),
+        (lambda series: series.reduce(reducers.sum()), COLLECTING.replace("collecting data", "reducing")),
+    ],
+)
+def test_a_failing_function_is_the_context_of_the_error_and_the_series_stays_usable(ask, message):
+    series = time_series([1, 0, 2]).map(lambda value: 2 // value).cache()
+    with pytest.raises(TSErrorWithMessage) as caught:
+        ask(series)
+    assert str(caught.value) == message
+    assert isinstance(caught.value.__context__, ZeroDivisionError)
+    assert pairs(series[2:2]) == [(2, 1)]
+
+
+def test_counting_and_exporting_pass_a_failure_on_unchanged():
+    series = time_series([0]).map(lambda value: 1 // value)
+    for ask in (series.count, series.to_df, lambda: series.find(1)):
+        with pytest.raises(ZeroDivisionError):
+            ask()
