@@ -1,0 +1,1 @@
+"""The transforms of this package, declared as operators of `ombry`."""

@@ -1,0 +1,1 @@
+"""Transforms of tables whose rows follow one another in time."""
