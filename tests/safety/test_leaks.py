@@ -1,0 +1,134 @@
+"""Calls leave nothing behind, and the interpreter exits cleanly whatever its threads are doing."""
+
+import ctypes
+import gc
+import inspect
+import sys
+import time
+import weakref
+from pathlib import Path
+
+import numpy as np
+import pytest
+from velbrin.deps.kestrix.exceptions import TSError
+
+from fresh_process import run_python
+from velbrin.deps import kestrix
+from velbrin.deps.kestrix.functions import reducers
+from velbrin.pelgrin.transformers.feature_engineering.quillon import functions
+
+ROUNDS = 50
+
+
+class HeapUse(ctypes.Structure):
+    """glibc's `struct mallinfo`."""
+
+    _fields_ = [
+        ("_arenas", ctypes.c_int * 4),
+        ("mapped", ctypes.c_int),
+        ("_free", ctypes.c_int * 2),
+        ("allocated", ctypes.c_int),
+        ("_top", ctypes.c_int * 2),
+    ]
+
+
+def print_growth_over_repeated_calls():
+    """Prints the least that references, Python objects and C++ memory grow by in a batch of rounds."""
+    mallinfo = ctypes.CDLL(None).mallinfo
+    mallinfo.restype = HeapUse
+    calculators = [f for f in vars(functions).values() if type(f) is type(functions.mean)]
+    x, junk = np.sin(np.arange(24.0) ** 2), object()
+    shared = [x, junk, *vars(functions).values(), *(f.__defaults__ for f in calculators if f.__defaults__)]
+
+    def call_everything():
+        for calculator in calculators:
+            inspect.signature(calculator)
+            for args, kwargs in [
+                ((x,), {}),
+                (([],), {}),
+                ((junk,), {}),
+                ((x, junk), {}),
+                ((x,), {"no": junk}),
+            ]:
+                try:
+                    calculator(*args, **kwargs)
+                except (TypeError, ValueError, KeyError, ZeroDivisionError):
+                    pass
+
+    def usage_after(rounds):
+        for _ in range(rounds):
+            call_everything()
+        sys._clear_type_cache()
+        gc.collect()
+        heap = mallinfo()
+        return sum(map(sys.getrefcount, shared)), sys.getallocatedblocks(), heap.allocated + heap.mapped
+
+    # A leak grows in every batch; the libraries' caches fill up in some.
+    print(*np.diff([usage_after(ROUNDS) for _ in range(8)], axis=0).min(axis=0))
+
+
+def test_repeated_calls_leak_nothing_even_when_they_fail():
+    # In a process without a JVM, whose threads allocate all the time.
+    printed = run_python(
+        f"import runpy; runpy.run_path({__file__!r})['print_growth_over_repeated_calls']()",
+        cwd=Path(__file__).parent.parent,
+    )
+    references, objects, heap_bytes = map(int, printed.split())
+    assert references < ROUNDS and objects < ROUNDS and heap_bytes < ROUNDS * 32
+
+
+@pytest.mark.parametrize(
+    "use",
+    [
+        lambda series, function: series.map(function).cache().collect(),
+        lambda series, function: series.full_join(series.lag(1), function, function).collect(),
+        lambda series, function: series.map(function).left_join(series).collect(),
+        lambda series, function: series.reduce(series, reducers.dtw(function)),
+        lambda series, function: pytest.raises(TSError, series.map(lambda v: function() / 0).collect),
+    ],
+    ids=["map", "join", "default join", "reducer", "failure"],
+)
+def test_a_dropped_series_releases_its_functions(use):
+    def function(*_):
+        return 1.0
+
+    series = kestrix.time_series([1.0, 2.0])
+    use(series, function)
+    alive = weakref.ref(function)
+    del function
+    for _ in range(500):
+        gc.collect()
+        series._tsc.packages.java.lang.System.gc()
+        if alive() is None:
+            break
+        time.sleep(0.01)  # JPype lets go of Python objects in a thread of its own.
+    assert alive() is None
+
+
+@pytest.mark.parametrize(
+    "work",
+    [
+        "functions.approximate_entropy(x)",
+        "functions.amplitude(x)",
+        "kestrix.time_series(x).map(abs).collect()",
+    ],
+)
+def test_the_interpreter_exits_while_daemon_threads_work(work):
+    run_python(f"""
+        import threading
+        import numpy as np
+        from velbrin.deps import kestrix
+        from velbrin.pelgrin.transformers.feature_engineering.quillon import functions
+
+        x, busy = np.random.default_rng(0).normal(size=5000), threading.Barrier(4)
+
+        def work():
+            {work}
+            busy.wait()
+            while True:
+                {work}
+
+        for _ in range(3):
+            threading.Thread(target=work, daemon=True).start()
+        busy.wait()
+    """)
