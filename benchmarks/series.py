@@ -1,0 +1,158 @@
+"""The series against its targets of speed and memory, beside pandas on the same data.
+
+The unit is one crossing: one call of a bare Python callback from a Java loop, measured in the same run.
+"""
+
+import os
+from functools import partial
+
+import jpype
+import numpy as np
+import pandas as pd
+
+from timing import best_time
+from velbrin.deps.kestrix import time_series
+from velbrin.deps.kestrix.functions import expressions, interpolators, reducers
+
+HEAP = "-Xmx512m"
+SIZE = 1_000_000
+CALLBACKS = 100_000
+SECONDS = 1.5  # for each figure: enough for Java to compile the loop
+
+
+@jpype.JImplements("java.util.function.UnaryOperator", deferred=True)
+class Identity:
+    @jpype.JOverride
+    def apply(self, value):
+        return value
+
+
+@jpype.JImplements("java.util.function.UnaryOperator", deferred=True)
+class Negation:
+    @jpype.JOverride
+    def apply(self, value):
+        return -value
+
+
+def time_callbacks():
+    """Seconds for a crossing, and for the other callbacks. They take turns: a machine's speed drifts."""
+    numbers = np.random.default_rng(0).random(CALLBACKS)
+    series, boxed = time_series(numbers), jpype.JClass("java.util.ArrayList")(numbers.tolist())
+    runs = {
+        "crossing": partial(boxed.replaceAll, Identity()),
+        "map x": series.map(lambda value: value).count,
+        "map -x": series.map(lambda value: -value).count,
+        "bare -x": partial(boxed.replaceAll, Negation()),
+    }
+    rounds = [[best_time(run, 0) for run in runs.values()] for _ in range(20)]
+    return dict(zip(runs, np.min(rounds, axis=0) / CALLBACKS))
+
+
+def engine_cases(size):
+    """For each case: how many values it reads, the series' way and pandas' way."""
+    rng = np.random.default_rng(0)
+    numbers = rng.random(size)
+    ticks, other_ticks = np.cumsum(rng.integers(1, 4, (2, size)), axis=1)
+    gappy = np.where(numbers < 0.3, np.nan, numbers)
+    series, other, holed = map(time_series, (numbers, numbers, gappy), (ticks, other_ticks, ticks))
+    column, other_column, holed_column = map(
+        pd.Series, (numbers, numbers, gappy), (ticks, other_ticks, ticks)
+    )
+    prev, average = interpolators.prev(), reducers.average()
+    is_half = expressions.eq(expressions.id(), 0.5)
+    return {
+        "load an array": (size, lambda: time_series(numbers), lambda: pd.Series(numbers, copy=True)),
+        "map an expression": (size, series.map(is_half).count, lambda: column == 0.5),
+        "filter by an expression": (size, series.filter(is_half).count, lambda: column[column == 0.5]),
+        "lag": (size, series.lag(3).count, lambda: column.set_axis(column.index + 3)),
+        "shift": (size, series.shift(3).count, lambda: column.shift(3)),
+        "concat": (
+            2 * size,
+            (series + other).count,
+            lambda: pd.concat([column, other_column]).sort_index(kind="stable"),
+        ),
+        "fillna": (size, holed.fillna(prev, np.nan).count, holed_column.ffill),
+        "resample": (
+            size,
+            series.resample(2, prev).count,
+            lambda: column.reindex(range(ticks[0], ticks[-1] + 1, 2), method="ffill"),
+        ),
+        "inner_align": (
+            2 * size,
+            lambda: [side.count() for side in series.inner_align(other)],
+            lambda: column.align(other_column, "inner"),
+        ),
+        "full_align": (
+            2 * size,
+            lambda: [side.count() for side in series.full_align(other, prev, prev)],
+            lambda: [side.ffill() for side in column.align(other_column)],
+        ),
+        "segment(1000)": (size, series.segment(1000).count, None),
+        "average windows of 10": (size, series.segment(10).transform(average).count, column.rolling(10).mean),
+        "average windows of time": (
+            size,
+            series.segment_by_time(20, 20).transform(average).count,
+            lambda: column.groupby((ticks - ticks[0]) // 20).mean(),
+        ),
+    }
+
+
+def report(name, reads, seconds, unit, target, growth="", beside=""):
+    cost = seconds / reads / unit
+    verdict = "met" if cost <= target else "MISSED"
+    print(f"{name:26}{seconds * 1e3:9.1f}{beside:>11}{growth:>8}{cost:11.3f}{target:8}  {verdict}")
+
+
+def time_the_engine(unit):
+    quarters = engine_cases(SIZE // 4)
+    for name, (reads, run, in_pandas) in engine_cases(SIZE).items():
+        seconds = best_time(run, SECONDS)
+        growth = seconds / best_time(quarters[name][1]) / 4
+        beside = "" if in_pandas is None else f"{best_time(in_pandas) * 1e3:.1f}"
+        report(name, reads, seconds, unit, 0.1, f"{growth:.2f}", beside)
+
+
+def report_callbacks(seconds):
+    unit = seconds["crossing"]
+    beside = best_time(partial(pd.Series(np.zeros(SIZE)).map, lambda value: value))
+    for name in ("map x", "map -x"):
+        report(name, SIZE, seconds[name] * SIZE, unit, 1.5, beside=f"{beside * 1e3:.1f}")
+    bare = seconds["bare -x"] / unit
+    print(f"  (scaled from {CALLBACKS:,} values; a bare callback that returns -x costs {bare:.2f})")
+
+
+def count_calls():
+    calls = []
+
+    def counted(*arguments):
+        calls.append(None)
+        return 0.0
+
+    million, short = time_series(np.zeros(SIZE)), time_series(np.zeros(1000))
+    for name, run, target in [
+        ("three ticks of a mapped million", lambda: million.map(counted).materialize(5, 7), 3),
+        ("a join with 1,000 results", million.inner_join(short, counted).count, 1000),
+        ("a band of 4,994 cells", lambda: short.reduce(short, reducers.sakoe_chiba_dtw(counted, 2)), 4994),
+    ]:
+        calls.clear()
+        run()
+        print(f"{name}: {len(calls):,} calls, {'met' if len(calls) == target else 'MISSED'}")
+
+
+def main():
+    os.environ["JAVA_TOOL_OPTIONS"] = HEAP
+    time_series([])  # starts Java
+    callbacks = time_callbacks()
+    unit = callbacks["crossing"]
+    heap = jpype.JClass("java.lang.Runtime").getRuntime().maxMemory()
+    print(f"{SIZE:,} values, a heap of {heap >> 20} MB, one crossing = {unit * 1e6:.2f} us")
+    print("growth: the cost of a value, over its cost in a quarter of the size; 1 is linear\n")
+    print(f"{'':26}{'ms':>9}{'pandas ms':>11}{'growth':>8}{'crossings':>11}{'target':>8}")
+    report_callbacks(callbacks)
+    time_the_engine(unit)
+    print()
+    count_calls()
+
+
+if __name__ == "__main__":
+    main()
