@@ -46,6 +46,7 @@ def test_ctrl_c_raises_in_python_and_leaves_the_engine_usable():
         import os, signal, time
         from velbrin.deps import kestrix
 
+        signal.signal(signal.SIGINT, signal.default_int_handler)  # A background job inherits it ignored.
         series = kestrix.time_series([1, 2])
         try:
             os.kill(os.getpid(), signal.SIGINT)
