@@ -65,6 +65,25 @@ Object Object::invoke(std::span<const Argument> arguments) const {
                               keywords.empty() ? nullptr : tuple(keywords).ptr()));
 }
 
+// The last step of the path is looked up as a method, which spares the bound method that `attr` would make
+// for each call: adapters make several calls for every value that the engine hands them.
+Object Object::invoke_method(Name path, std::span<const Argument> arguments) const {
+    const auto parts = path.parts();
+    Object receiver = *this;
+    for (PyObject* part : parts.first(parts.size() - 1)) {
+        receiver = steal(enter_python(PyObject_GetAttr, receiver.ptr(), part));
+    }
+    std::array<PyObject*, 1 + most_arguments> slots{receiver.ptr()};
+    std::vector<Object> keywords;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        slots[1 + i] = arguments[i].value.ptr();
+        if (arguments[i].keyword) keywords.push_back(borrow(arguments[i].keyword));
+    }
+    const std::size_t positional = 1 + arguments.size() - keywords.size();
+    return steal(enter_python(PyObject_VectorcallMethod, parts.back(), slots.data(), positional,
+                              keywords.empty() ? nullptr : tuple(keywords).ptr()));
+}
+
 Object Object::operator-() const { return steal(enter_python(PyNumber_Negative, ptr())); }
 
 Object Object::combine(binaryfunc operation, const Object& other) const {

@@ -62,10 +62,9 @@ public:
     // `acf(x, kw("nlags", lags))`; keywords come last.
     template <class... Arguments>
     Object operator()(Arguments&&... arguments) const;
+    // `x.call("a.b", ...)` is `x.a.b(...)`.
     template <class... Arguments>
-    Object call(Name method, Arguments&&... arguments) const {
-        return attr(method)(std::forward<Arguments>(arguments)...);
-    }
+    Object call(Name method, Arguments&&... arguments) const;
     // `f(*positional, **keywords)`, where `keywords` is a dict or None.
     Object apply(std::span<const Object> positional, const Object& keywords = {}) const;
 
@@ -92,6 +91,7 @@ private:
     Object combine(binaryfunc operation, const Object& other) const;
     Object compare(int relation, const Object& other) const;
     Object invoke(std::span<const Argument> arguments) const;
+    Object invoke_method(Name path, std::span<const Argument> arguments) const;
 
     py::object handle_;
 };
@@ -123,6 +123,13 @@ Object Object::operator()(Arguments&&... arguments) const {
     static_assert(sizeof...(Arguments) <= most_arguments);
     const std::array<Argument, sizeof...(Arguments)> all{Argument(std::forward<Arguments>(arguments))...};
     return invoke(all);
+}
+
+template <class... Arguments>
+Object Object::call(Name method, Arguments&&... arguments) const {
+    static_assert(sizeof...(Arguments) <= most_arguments);
+    const std::array<Argument, sizeof...(Arguments)> all{Argument(std::forward<Arguments>(arguments))...};
+    return invoke_method(method, all);
 }
 
 // The built-in functions and displays of the same names.

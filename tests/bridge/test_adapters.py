@@ -64,8 +64,9 @@ def test_the_kind_is_looked_for_only_when_the_class_changes(bridge, monkeypatch)
     monkeypatch.setattr(
         bridge, "cast_to_py_if_necessary", lambda v, code: codes.append(code) or convert(v, code)
     )
-    series.collect()
-    assert codes == [None, 7, None, 0, None]
+    assert [observation.value for observation in series.collect()] == ["a", "b", 1.0, 2.0, "c"]
+    # A value of code 0 is left as it is, so the second number needs no conversion at all.
+    assert codes == [None, 7, None, None]
 
 
 def test_only_none_is_an_empty_optional(from_java):

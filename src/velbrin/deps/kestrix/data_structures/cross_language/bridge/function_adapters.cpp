@@ -8,6 +8,13 @@ constexpr KindMemory only{"_obj_type", "_obj_class"};
 constexpr KindMemory first{"_obj_type1", "_obj_class1"};
 constexpr KindMemory second{"_obj_type2", "_obj_class2"};
 
+// Code 0 leaves a value as it is. Most values are numbers of one class, which then need not go to the bridge.
+bool leaves_as_is(const Object& type_code) {
+    int overflow = 0;
+    return PyLong_CheckExact(type_code.ptr()) && PyLong_AsLongAndOverflow(type_code.ptr(), &overflow) == 0 &&
+           overflow == 0;
+}
+
 // The kept type code holds only for values of the class that it was found for: the code of a text would turn
 // a missing value into "None". Code and class are read together and written together, with no Python code
 // between, so threads that share an adapter never see a mixed pair.
@@ -15,6 +22,7 @@ Object to_python(const Object& self, const KindMemory& memory, const Object& val
     const Object value_class = type(value);
     const Object kept =
         self.attr(memory.value_class).is(value_class) ? self.attr(memory.type_code) : Object();
+    if (leaves_as_is(kept)) return value;
     const Object result = self.call("_java_bridge.cast_to_py_if_necessary", value, kept);
     if (kept.is_none()) {
         self.set_attr(memory.type_code, result[1]);
@@ -24,6 +32,8 @@ Object to_python(const Object& self, const KindMemory& memory, const Object& val
 }
 
 Object to_java(const Object& self, const Object& value) {
+    // The bridge would hand a plain number back as it is.
+    if (PyFloat_CheckExact(value.ptr()) || PyLong_CheckExact(value.ptr())) return value;
     return self.call("_java_bridge.cast_to_j_if_necessary", value);
 }
 
