@@ -3,6 +3,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 import pytest
+from velbrin.deps.kestrix.data_structures.time_series.Quillon import Quillon
 from velbrin.deps.kestrix.exceptions import TSErrorWithMessage
 
 from sample_series import Counted, pairs, values
@@ -66,12 +67,24 @@ def test_a_cache_holds_no_more_than_its_size():
         cached.cache(-1)
 
 
-@pytest.mark.parametrize("size", [0, 25, None])
-def test_threads_share_a_series(size):
-    series = time_series(range(200)).map(lambda value: value * 2).cache(size)
+@pytest.mark.parametrize(
+    "keep",
+    [lambda series: series, lambda series: series.cache(0), lambda series: series.cache(25), Quillon.cache],
+    ids=["uncached", "cache of 0", "cache of 25", "cache"],
+)
+def test_threads_share_a_series(keep):
+    # Values of every kind, so that the function's adapter meets a new kind at every step in every thread.
+    given = [kind for tick in range(200) for kind in ("a", None, tick, tick + 0.5, (tick, "b"), [tick])]
+    series = keep(time_series(given).map(lambda value: value))
+
+    starts = range(0, len(given) - 20, 3)
+
+    def ask(start):
+        return len(series) if start % 30 == 0 else values(series[start : start + 20])
+
     with ThreadPoolExecutor(8) as pool:
-        found = list(pool.map(lambda start: values(series[start : start + 20]), range(180)))
-    assert found == [list(range(2 * start, 2 * start + 41, 2)) for start in range(180)]
+        found = list(pool.map(ask, starts))
+    assert found == [len(given) if start % 30 == 0 else given[start : start + 21] for start in starts]
 
 
 def test_a_cache_does_not_make_one_thread_wait_for_the_function_of_another():
