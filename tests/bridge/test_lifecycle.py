@@ -30,6 +30,19 @@ def test_the_bridge_starts_and_stops_as_the_context_says(tsc):
         bridge.startJVM()
 
 
+def test_the_bridge_does_not_load_without_jpype():
+    printed = run_python("""
+        import sys
+
+        sys.modules["jpype"] = None  # as if it were not installed
+        try:
+            import velbrin.deps.kestrix.data_structures.cross_language.corvane
+        except ImportError as error:
+            print(error)
+    """)
+    assert "jpype" in printed
+
+
 def test_threads_race_to_start_the_jvm_and_the_process_still_exits():
     printed = run_python("""
         from concurrent.futures import ThreadPoolExecutor
