@@ -113,6 +113,19 @@ def test_a_failing_function_is_the_context_of_the_error_and_the_series_stays_usa
     assert pairs(series[2:2]) == [(2, 1)]
 
 
+def test_collecting_catches_even_an_interrupt_but_counting_does_not():
+    def interrupt(value):
+        raise KeyboardInterrupt
+
+    series = time_series([1]).map(interrupt)
+    for ask in (series.collect, series.materialize, lambda: str(series)):
+        with pytest.raises(TSErrorWithMessage, match=COLLECTING) as caught:
+            ask()
+        assert isinstance(caught.value.__context__, KeyboardInterrupt)
+    with pytest.raises(KeyboardInterrupt):
+        len(series)
+
+
 def test_counting_and_exporting_pass_a_failure_on_unchanged():
     series = time_series([0]).map(lambda value: 1 // value)
     for ask in (series.count, series.to_df, lambda: series.find(1)):
