@@ -1,5 +1,6 @@
 """Every adapter, called from Java through the interface that it implements."""
 
+import inspect
 import operator
 from types import SimpleNamespace
 
@@ -233,3 +234,52 @@ def test_each_factory_call_makes_a_class_of_its_own(bridge):
         first.evaluate.__qualname__
         == "JPypeJavaImplementations.UnaryMapFunction.<locals>.UnaryMapFunction.evaluate"
     )
+
+
+# The holder's factories in their order: parameter, interface, and what the adapter keeps of the bridge and
+# of its argument.
+FACTORIES = """
+    JavaLomrey py_reader_in core.io.Lomrey _java_bridge _py_reader
+    JavaToPythonUnaryTransformFunction py_func_in core.transform.python.PythonUnaryTransformFunction _java_bridge _py_func
+    JavaToPythonBinaryTransformFunction py_func_in core.transform.python.PythonBinaryTransformFunction _java_bridge _py_func
+    Interpolator interpolator_f_in core.functions.Interpolator _java_bridge _interpolator_f
+    FilterFunction f_in core.functions.FilterFunction _java_bridge _f
+    UnaryMapFunction f_in core.functions.UnaryMapFunction _java_bridge _f
+    BinaryMapFunction f_in core.functions.BinaryMapFunction _java_bridge _f
+    NaryMapFunction f_in core.functions.NaryMapFunction _java_bridge _f
+    IObjectDistanceCalculator func_in transforms.reducers.distance.dtw.algorithm.IObjectDistanceCalculator _func
+    IMatcher func_in transforms.reducers.distance.dl.algorithm.IMatcher _func
+    JavaDataSink python_data_sink_in streaming.functions.DataSink _java_bridge _python_data_sink
+    JavaMultiDataSink python_multi_data_sink_in streaming.functions.MultiDataSink _java_bridge _python_multi_data_sink
+    JavaQuillonWriteFormat python_time_series_writer_in core.io.QuillonWriteFormat _java_bridge _python_time_series_writer
+    JavaMultiQuillonWriteFormat python_multi_time_series_writer_in core.io.MultiQuillonWriteFormat _java_bridge _python_time_series_writer
+    Lomrey py_reader_in core.io.Lomrey _java_bridge _py_reader
+    UnaryMapFunctionTupleResultingInOptional func_in core.functions.UnaryMapFunction _java_bridge _func
+    UnaryMapFunctionResultingInOptional func_in core.functions.UnaryMapFunction _java_bridge _func
+    IteratorMessageSupplier py_supplier_in java.util.function.Supplier _java_bridge _py_supplier
+    JavaPullStreamMultiLomrey py_reader_in streaming.io.StreamMultiLomrey _py_reader
+    JavaPushStreamMultiLomrey py_reader_in streaming.io.StreamMultiLomrey _py_reader
+    JavaDrawvane py_reader_in streaming.io.StreamLomrey _py_reader
+    JavaPushStreamLomrey py_reader_in streaming.io.StreamLomrey _py_reader
+"""  # noqa: E501
+
+
+def test_the_holder_has_twenty_two_factories_over_seventeen_interfaces(bridge):
+    holder, wrapped = bridge.java_implementations, object()
+    rows = [line.split() for line in FACTORIES.strip().splitlines()]
+    assert [name for name in vars(type(holder)) if name[0].isupper()] == [row[0] for row in rows]
+    for name, parameter, interface, *kept in rows:
+        factory = getattr(holder, name)
+        assert list(inspect.signature(factory).parameters) == [parameter]
+        adapter = factory(wrapped)
+        java_name = (
+            interface if interface.startswith("java.") else f"com.zandor.research.time_series.{interface}"
+        )
+        implemented = jpype.JObject(adapter).getClass().getInterfaces()
+        assert [str(cls.getName()) for cls in implemented] == [java_name]
+        assert [key for key in vars(adapter) if key in kept] == kept
+        assert ("_java_bridge" in vars(adapter)) == (len(kept) == 2)
+        assert (getattr(adapter, kept[0]), getattr(adapter, kept[-1])) == (
+            (bridge, wrapped) if len(kept) == 2 else (wrapped, wrapped)
+        )
+    assert len({row[2] for row in rows}) == 17

@@ -1,4 +1,5 @@
 import datetime as dt
+import inspect
 
 import numpy as np
 import pandas as pd
@@ -110,3 +111,37 @@ def test_a_reader_may_answer_with_an_iterator(tsc):
     adapter = tsc.java_bridge.java_implementations.Lomrey(ListReader([(1, "a"), (4, "b")]))
     series = Quillon(tsc, tsc.packages.time_series.core.series.Quillon.read(adapter, None))
     assert pairs(series) == [(1, "a"), (4, "b")]
+
+
+SIGNATURES = """
+    __init__(self, tsc, j_ts, trs=None)
+    write(self, start=None, end=None, inclusive=False)
+    with_trs(self, granularity=datetime.timedelta(microseconds=1000), start_time=datetime.datetime(1970, 1, 1, 0, 0, tzinfo=datetime.timezone.utc))
+    map_observation(self, func)
+    map(self, func)
+    map_with_index(self, func)
+    flatmap(self, func)
+    filter(self, func)
+    concat(self, other_time_series)
+    __add__(self, other)
+    lag(self, lag_amount)
+    shift(self, shift_amount, default_value=None)
+    cache(self, cache_size=None)
+    uncache(self)
+    count(self, inclusive=False)
+    collect(self, inclusive=False)
+    get_values(self, start, end, inclusive=False)
+    materialize(self, start=None, end=None, inclusive=False)
+    print(self, start=None, end=None, inclusive=False, human_readable=True)
+    to_df(self, inclusive=False, **kwargs)
+    __str__(self)
+    __repr__(self)
+    __len__(self)
+"""  # noqa: E501
+
+
+def test_the_operations_take_their_parameters_in_their_order():
+    expected = [line.strip() for line in SIGNATURES.strip().splitlines()]
+    names = [signature.split("(")[0] for signature in expected]
+    assert [name for name in vars(Quillon) if name in names] == names
+    assert [f"{name}{inspect.signature(getattr(Quillon, name))}" for name in names] == expected
