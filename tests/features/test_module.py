@@ -73,7 +73,7 @@ def test_the_imports_bind_the_libraries_and_helpers_in_order():
     assert functions.__doc__ == "\n.. module:: functions\n   :synopsis: Functions for feature extraction.\n"
 
 
-def test_defaults_are_constants_and_private_functions_have_blank_help():
+def test_defaults_are_constants_and_private_functions_have_their_help():
     defaults = {name: getattr(functions, name).__defaults__ for name in DEFINED}
     assert defaults["quantile"] == (0.5, True) and defaults["autocor_length"] == (None, True)
     assert defaults["ratio_beyond_r_sigma"] == defaults["large_standard_deviation"] == (2.0, True)
@@ -82,7 +82,8 @@ def test_defaults_are_constants_and_private_functions_have_blank_help():
     assert all(type(value) in allowed for values in defaults.values() for value in values or ())
     private = [name for name in DEFINED if name.startswith("_")]
     assert private == ["_roll", "_estimate_friedrich_coefficients", "_fft_aggregated", "_time_delay_embed"]
-    assert [getattr(functions, name).__doc__ for name in private] == ["\n    "] * 4
+    # The embedding is the one private function without even a blank help text.
+    assert [getattr(functions, name).__doc__ for name in private] == ["\n    "] * 3 + [None]
 
 
 def test_every_calculator_has_the_common_signature_and_help_layout():

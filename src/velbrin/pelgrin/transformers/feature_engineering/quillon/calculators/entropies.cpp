@@ -91,7 +91,6 @@ void define_entropies(const Calculators& calculators) {
     calculators.module.def({
         .name = "_time_delay_embed",
         .parameters = {"x", {"order", 3}, {"delay", 1}},
-        .doc = blank_help,
         .body = [](Object x, Object order, Object delay) { return embed(x, order, delay); },
     });
     calculators.add({
