@@ -89,3 +89,27 @@ def test_stand_in_fits_as_statsmodels_did(label, stand_in):
         else:
             actual = stand_in(x).fit(maxlag=order, solver="mle").params
             np.testing.assert_allclose(actual, expected, rtol=1e-7, atol=1e-8, err_msg=f"order {order}")
+
+
+@pytest.mark.parametrize("error", [np.linalg.LinAlgError, ValueError])
+def test_a_failed_fit_counts_as_a_list_of_as_many_nan_as_the_order(error, monkeypatch):
+    fits = []
+
+    class Failing:
+        def __init__(self, values):
+            assert type(values) is list
+            self.values = values
+
+        def fit(self, **options):
+            fits.append((len(self.values), options))
+            raise error
+
+    monkeypatch.setattr(functions, "AR", Failing)
+    x = np.r_[noise[:10], nan, noise[10:20]]
+    assert [functions.ar_coefficient(x, coeff) for coeff in (9, 10, 11)] == pytest.approx(
+        [nan, 0.0, nan], nan_ok=True
+    )
+    assert [functions.ar_coefficient(x, coeff, 0) for coeff in (0, 1)] == pytest.approx(
+        [0.0, nan], nan_ok=True
+    )
+    assert fits == [(20, {"maxlag": 10, "solver": "mle"})] * 3 + [(20, {"maxlag": 0, "solver": "mle"})] * 2

@@ -76,6 +76,17 @@ def test_kernel_agrees_with_its_twin(name):
             assert np.asarray(actual).dtype == np.asarray(expected).dtype, (label, options)
 
 
+@pytest.mark.parametrize("name", ["lumpiness", "stability"])
+@pytest.mark.parametrize(
+    "x",
+    [rng.integers(-(10**17), 10**17, size=30_000), rng.normal(size=30_000) + 1e6],
+    ids=["int64", "float64"],
+)
+def test_tiles_longer_than_numpys_buffer_are_summed_as_numpy_sums_them(name, x):
+    for width in (8192, 9000, 15_000):
+        assert getattr(functions, name)(x, width) == getattr(twins, name)(x, width), width
+
+
 def test_kernels_read_the_floor_when_called(monkeypatch):
     monkeypatch.setattr(functions, "LEPS", 2.0)
     assert functions.box_cox([1, 4], 0) == pytest.approx(np.log([2, 4]))

@@ -29,6 +29,63 @@ def test_the_namespace_is_imports_then_constants_then_functions():
     assert repr((functions.LEPS, functions.THRESHOLD_TO_USE_FFT)) == "(1e-20, 1250)"
 
 
+def test_the_imports_bind_the_libraries_and_helpers_in_order():
+    import math
+
+    import scipy.special
+    import scipy.stats
+    import statsmodels.tsa.stattools
+
+    from velbrin.pelgrin.transformers.utils import feature_engineering_utils
+
+    assert NAMES[:38] == [
+        *(
+            "math",
+            "np",
+            "pd",
+            "sp",
+            "warnings",
+            "itertools",
+            "scipy",
+            "statistics",
+            "linregress",
+            "stattools",
+        ),
+        *("anderson", "curve_fit", "interp1d", "moment", "trim_mean", "norm", "uniform", "mode", "gmean"),
+        *("zscore", "AR", "acf", "adfuller", "pacf", "LinAlgError", "MissingDataError", "cov", "corrcoef"),
+        *(
+            "factorial",
+            "log",
+            "periodogram",
+            "welch",
+            "dct",
+            "get_Haar_Wavelet",
+            "check_single_dimensional_array",
+        ),
+        *("remove_nan_single_dimensional_array", "remove_zero_single_dimensional_array", "Messages"),
+    ]
+    assert (functions.math, functions.np, functions.sp, functions.scipy) == (math, np, scipy.special, scipy)
+    assert functions.stattools is statsmodels.tsa.stattools and functions.log is math.log
+    assert functions.linregress is scipy.stats.linregress and functions.acf is statsmodels.tsa.stattools.acf
+    assert (
+        functions.check_single_dimensional_array is feature_engineering_utils.check_single_dimensional_array
+    )
+    assert functions.__doc__ == "\n.. module:: functions\n   :synopsis: Functions for feature extraction.\n"
+
+
+def test_defaults_are_constants_and_private_functions_have_their_help():
+    defaults = {name: getattr(functions, name).__defaults__ for name in DEFINED}
+    assert defaults["quantile"] == (0.5, True) and defaults["autocor_length"] == (None, True)
+    assert defaults["ratio_beyond_r_sigma"] == defaults["large_standard_deviation"] == (2.0, True)
+    assert defaults["mean"] == (True,) and type(defaults["ratio_beyond_r_sigma"][0]) is float
+    allowed = (bool, type(None), int, float, str)
+    assert all(type(value) in allowed for values in defaults.values() for value in values or ())
+    private = [name for name in DEFINED if name.startswith("_")]
+    assert private == ["_roll", "_estimate_friedrich_coefficients", "_fft_aggregated", "_time_delay_embed"]
+    # The embedding is the one private function without even a blank help text.
+    assert [getattr(functions, name).__doc__ for name in private] == ["\n    "] * 3 + [None]
+
+
 def test_every_calculator_has_the_common_signature_and_help_layout():
     for calculator in CALCULATORS:
         name, (x, *options) = calculator.__name__, inspect.signature(calculator).parameters.values()
@@ -70,7 +127,9 @@ def test_wrong_arguments_get_pythons_own_error(args, kwargs):
     assert errors[0].endswith(errors[1]) and errors[1].startswith("quantile()")
 
 
-@pytest.mark.parametrize(("ignore_nan", "count"), [(None, 2), (0, 2), ([], 2), ("no", 1), (np.True_, 1)])
+@pytest.mark.parametrize(
+    ("ignore_nan", "count"), [(None, 2), (0, 2), ([], 2), ("no", 1), ([0], 1), (np.True_, 1)]
+)
 def test_ignore_nan_is_an_ordinary_truth_test(ignore_nan, count):
     assert functions.count(ignore_nan=ignore_nan, x=[1, np.nan]) == count
 

@@ -1,4 +1,5 @@
 from datetime import datetime, timezone
+from types import SimpleNamespace
 
 import jpype
 import numpy as np
@@ -33,6 +34,24 @@ def test_a_set_matches_where_all_its_items_occur(items, ticks):
     for item_set in (frequent, model.discriminatory_item_sets[0]):
         match = matcher.matches(item_set, series)
         assert (None if match is None else [each.time_tick for each in match]) == ticks
+
+
+def test_only_a_frequent_item_set_is_read_through_its_frequent_peer():
+    mining, model = engine().ml.itemset_mining, item_set_model([])
+    matcher = Nobrant(get_or_create(), model.item_set_matcher)
+    series = kestrix.time_series(EVENTS).materialize()
+
+    class Frequent(FrequentItemSet):
+        pass
+
+    peers = {
+        "_j_fis": mining.FrequentItemSet(mining.ItemSet(["a"]), 0.5),
+        "_j_dis": mining.DiscriminatoryItemSet(mining.ItemSet(["z"]), 2.0),
+    }
+    frequent, other = Frequent(peers["_j_fis"]), SimpleNamespace(**peers)
+    frequent._j_dis = peers["_j_dis"]
+    assert [each.time_tick for each in matcher.matches(frequent, series)] == [0, 4]
+    assert matcher.matches(other, series) is None
 
 
 def test_the_score_is_the_share_of_all_sets_that_match_with_a_lift_above_the_threshold():

@@ -8,6 +8,7 @@ import numpy as np
 import pytest
 from velbrin.ombry.previous import previous
 
+import ombry
 from ombry.operators import make_operator
 from velbrin.ombry import previous as declaration
 from velbrin.transforms import imputers
@@ -72,6 +73,80 @@ def test_the_schemas_are_valid_and_keep_their_entries_in_order():
     assert json.dumps(outline, indent=1) == json.dumps(COMBINED, indent=1)
     for name, schema in combined["properties"].items():
         assert schema is getattr(declaration, f"_{name}_schema")
+
+
+INDENT = " " * 16
+SHAPES = [f"{INDENT}{line}" for line in ("input:", "timestamp, col_a", "output")]
+DESCRIPTIONS = {
+    "append_tranform": [
+        "When set to True applies transformation on the last column and appends all",
+        "original columns to the right of the transformed column. So output will have columns in order,",
+        *SHAPES,
+        f"{INDENT}timestamp, transformed_col_a, col_a",
+        f"{INDENT}input:",
+        f"{INDENT}timestamp, col_a, col_b",
+        f"{INDENT}output",
+        f"{INDENT}timestamp, transformed_col_b, col_a, col_b",
+        "If append_tranform is set to False, on transformed column along with timestamp "
+        "will be returned and original columns",
+        "will be dropped.",
+        *SHAPES,
+        f"{INDENT}timestamp, transformed_col_a",
+    ],
+    "ts_icol_loc": [
+        "This parameter tells the forecasting modeling the absolute location of the timestamp column.",
+        "For specifying time stamp location put value in array e.g., [0] if 0th column is time stamp. "
+        "The array is to support",
+        "multiple timestamps in future. If ts_icol_loc = -1 that means no timestamp is provided "
+        "and all data is",
+        "time series. With ts_icol_loc=-1, the model will assume all the data is ordered "
+        "and equally sampled.",
+    ],
+    "ts_ocol_loc": [
+        "This parameter tells the interpolator the absolute location of the timestamp column location "
+        "in the output of the",
+        "interpolator, if set to -1 then timestamp will not be includeded otherwise it will be included "
+        "on specified column",
+        "number. if ts_ocol_loc is specified outside range i.e., < 0 or > 'total number of columns' "
+        "then timestamp is",
+        "appended at 0 i.e., the first column in the output of the interpolator.",
+    ],
+    "missing_val_identifier": ["Missing value to be imputed."],
+    "default_value": [
+        "This is the default value that will be used by interpolator in cases where it is needed,",
+        "e.g., in case of fill interpolator it is filled with default_value.",
+    ],
+}
+
+
+def test_the_descriptions_are_kept_to_the_letter():
+    (arguments,) = declaration._hyperparams_schema["allOf"]
+    assert {name: s["description"].split("\n") for name, s in arguments["properties"].items()} == DESCRIPTIONS
+    assert arguments["description"] == (
+        "This first object lists all constructor arguments with their types, but omits constraints for "
+        "conditional hyperparameters."
+    )
+    assert declaration._output_transform_schema["description"] == "Features; the outer array is over samples."
+    first, empty, target = declaration._combined_schemas["description"].split("\n")
+    assert (first, empty) == ("Operator from `velbrin`_.", "")
+    assert target.startswith(".. _`velbrin`: https://example.org/")
+
+
+def test_the_module_binds_its_names_in_order():
+    names = [name for name in vars(declaration) if not name.startswith("__")]
+    assert names == [
+        "np",
+        "model_to_be_wrapped",
+        "ombry",
+        "_hyperparams_schema",
+        "_input_fit_schema",
+        "_input_transform_schema",
+        "_output_transform_schema",
+        "_combined_schemas",
+        "previous",
+    ]
+    assert (declaration.np, declaration.model_to_be_wrapped) == (np, imputers.previous)
+    assert declaration.ombry is ombry
 
 
 def test_calling_the_operator_fills_in_the_defaults_and_gives_a_working_imputer():

@@ -95,6 +95,7 @@ def test_truncation_and_corruption_are_noticed_anywhere(model):
         ("forecasting", "count 50", "count -50", "no ticks"),
         ("forecasting", "alpha 3f", "alpha 7f", "no smoother"),
         ("forecasting", "level ", "level 0", "not a number"),
+        ("untrained", "first -1\nlast -1", "first 5\nlast 5", "no ticks"),
         ("item sets", "item-sets 3", f"item-sets {2**31 - 1}", "items is missing"),
         ("item sets", "items 5", "items -5", "negative"),
         ("item sets", "type text", "type java.lang.ProcessBuilder", "unknown type"),
@@ -119,6 +120,8 @@ def test_saving_writes_the_stored_text_relative_to_the_current_directory(model, 
     for unwritable in (tmp_path, tmp_path / "absent" / "model.txt"):
         with pytest.raises(jpype.JException):
             model.save(str(unwritable))
+    with pytest.raises(jpype.JException, match="must not be None"):
+        model.save(None)
 
 
 def test_a_save_that_fails_halfway_leaves_the_earlier_file_intact(tmp_path):

@@ -1,5 +1,8 @@
+from unittest import mock
+
 import pandas as pd
 import pytest
+from velbrin.deps.kestrix.data_structures.time_series.Quillon import Quillon
 
 from sample_series import Counted, irregular, pairs, series_of, values
 from velbrin.deps.kestrix import time_series
@@ -69,3 +72,23 @@ def test_functions_are_called_once_for_each_result_that_needs_them():
     assert (join.calls, interpolate.calls) == (5, 5)
     left.left_align(right, interpolate)[0].collect()
     assert interpolate.calls == 5
+
+
+@pytest.mark.parametrize(
+    "method, adapters",
+    [
+        ("inner_join", 0),
+        ("full_join", 2),
+        ("right_outer_join", 1),
+        ("inner_align", 0),
+        ("full_align", 2),
+        ("left_align", 1),
+    ],
+)
+def test_a_right_series_that_is_no_series_fails_once_the_interpolators_are_wrapped(method, adapters):
+    tsc, j_ts = mock.Mock(), mock.Mock()
+    with pytest.raises(AttributeError, match="_j_ts"):
+        getattr(Quillon(tsc, j_ts), method)([1, 2])
+    made = [name.rpartition(".")[2] for name, _, _ in tsc.mock_calls]
+    assert made == ["Interpolator"] * adapters
+    assert j_ts.mock_calls == []

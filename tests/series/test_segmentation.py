@@ -1,3 +1,5 @@
+import sys
+
 import pandas as pd
 import pytest
 
@@ -126,3 +128,24 @@ def test_a_value_that_is_both_markers_starts_and_ends_in_turn():
 def test_bad_parameters_are_refused_at_once(segment, message):
     with pytest.raises(Exception, match=message):
         segment(time_series([1, 2]))
+
+
+@pytest.mark.parametrize(
+    "segment",
+    [
+        lambda s: s.to_segments(segmenters.at_gaps(1)),
+        lambda s: s.segment(0),
+        lambda s: s.segment_by(5),
+        lambda s: s.segment_by_time(1, 1),
+        lambda s: s.segment_by_anchor(1, 0, 0),
+        lambda s: s.segment_by_changepoint(),
+        lambda s: s.segment_by_changepoint(5),
+        lambda s: s.segment_by_marker(),
+        lambda s: s.segment_by_marker(is_even, start_inclusive=True),
+    ],
+)
+def test_without_the_class_of_segments_every_segmentation_fails_at_its_import(segment, monkeypatch):
+    series = time_series([1, 2])
+    monkeypatch.setitem(sys.modules, "velbrin.deps.kestrix.data_structures.time_series.SegmentQuillon", None)
+    with pytest.raises(ImportError, match="SegmentQuillon"):
+        segment(series)

@@ -1,4 +1,7 @@
+from unittest import mock
+
 import pytest
+from velbrin.deps.kestrix.data_structures.time_series.Quillon import Quillon
 from velbrin.deps.kestrix.exceptions import TSErrorWithMessage
 
 from sample_series import pairs, values
@@ -73,3 +76,10 @@ def test_wrong_arguments_are_refused():
     with pytest.raises(TSErrorWithMessage) as caught:
         series.reduce()
     assert str(caught.value.__context__) == "must provide at least one argument"
+
+
+def test_a_python_transform_is_wrapped_only_once_the_other_series_is_read():
+    tsc, j_ts = mock.Mock(), mock.Mock()
+    with pytest.raises(AttributeError, match="_j_ts"):
+        Quillon(tsc, j_ts).transform([1, 2], Subtracted())
+    assert tsc.mock_calls == j_ts.mock_calls == []

@@ -17,8 +17,9 @@ void define_filling(Class& cls) {
         .parameters = {"period", "func"},
         .doc = help::resample,
         .body = [](Object self, Object period, Object func) {
+            const Object interpolator = as_interpolator(self, func);
             const Object resample = engine(self, "core.utils.PythonConnector.resample");
-            return derived(self, resample(peer(self), period, as_interpolator(self, func)));
+            return derived(self, resample(peer(self), period, interpolator));
         },
     });
 }

@@ -19,24 +19,29 @@ Object list_pair_join(const Object& self, const Strategy& strategy) {
                    {.name = "<lambda>", .parameters = {"l", "r"}, .body = pair_up});
 }
 
-Object call_with_interpolators(const Object& self, Name engine_method, std::vector<Object> arguments,
-                               std::span<const Object> interpolators) {
-    for (const Object& interpolator : interpolators) arguments.push_back(as_interpolator(self, interpolator));
-    return peer(self).attr(engine_method).apply(arguments);
+std::vector<Object> as_interpolators(const Object& self, std::span<const Object> interpolators) {
+    std::vector<Object> prepared;
+    for (const Object& interpolator : interpolators) prepared.push_back(as_interpolator(self, interpolator));
+    return prepared;
 }
 
+// The interpolators are wrapped before the other series is looked at, and its function after.
 Object join(const Strategy& strategy, std::span<const Object> values) {
-    const Object &self = values[0], &other = values[1], &join_func = values[2];
-    const Object joiner =
-        adapter(self, "BinaryMapFunction", join_func.is_none() ? list_pair_join(self, strategy) : join_func);
-    return derived(
-        self, call_with_interpolators(self, strategy.engine_join, {peer(other), joiner}, values.subspan(3)));
+    const Object &self = values[0], &other = values[1];
+    const Object join_func = values[2].is_none() ? list_pair_join(self, strategy) : values[2];
+    const std::vector<Object> interpolators = as_interpolators(self, values.subspan(3));
+    const Object method = peer(self).attr(strategy.engine_join);
+    std::vector<Object> arguments{peer(other), adapter(self, "BinaryMapFunction", join_func)};
+    arguments.insert(arguments.end(), interpolators.begin(), interpolators.end());
+    return derived(self, method.apply(arguments));
 }
 
 Object align(const Strategy& strategy, std::span<const Object> values) {
     const Object &self = values[0], &other = values[1];
-    const Object pair =
-        call_with_interpolators(self, strategy.engine_align, {peer(other)}, values.subspan(2));
+    std::vector<Object> arguments = as_interpolators(self, values.subspan(2));
+    const Object method = peer(self).attr(strategy.engine_align);
+    arguments.insert(arguments.begin(), peer(other));
+    const Object pair = method.apply(arguments);
     return tuple({derived(self, pair.call("left")), derived(self, pair.call("right"))});
 }
 

@@ -50,12 +50,23 @@ Object get_item(Object self, Object item) {
     return self.call("materialize", item[0], item[1]);
 }
 
+// A Python test, an engine expression, or a value that an observation's value must equal.
+Object filter_for(const Object& self, const Object& wanted) {
+    if (is_callable(wanted)) return adapter(self, "FilterFunction", wanted);
+    const auto to_filter = [&] {
+        return engine(self, "transforms.utils.python.Expressions.toFilterFunction");
+    };
+    if (self.call("_tsc.java_bridge._is_java_obj", wanted)) return to_filter()(wanted);
+    const Object expressions = import_from("velbrin.deps.kestrix.functions", "expressions");
+    const Object to_filter_function = to_filter();
+    const Object eq = expressions.attr("eq");
+    const Object id = expressions.attr("id")();
+    return to_filter_function(eq(id, wanted));
+}
+
 Object find(Object self, Object wanted, Object find_first) {
-    if (!is_callable(wanted) && !self.call("_tsc.java_bridge._is_java_obj", wanted)) {
-        const Object expressions = import_from("velbrin.deps.kestrix.functions", "expressions");
-        wanted = expressions.call("eq", expressions.call("id"), wanted);
-    }
-    const Object found = peer(self).call("find", as_filter(self, wanted), find_first);
+    const Object filter = filter_for(self, wanted);
+    const Object found = peer(self).call("find", filter, find_first);
     if (!found.call("isPresent")) return {};
     const Object match = found.call("get");
     return import_from("velbrin.deps.kestrix.data_structures.observations.Observation", "Observation")(

@@ -4,9 +4,22 @@
 namespace velbrin {
 namespace {
 
-Object segmented(const Object& self, Name engine_method, const std::vector<Object>& arguments) {
-    return import_from("velbrin.deps.kestrix.data_structures.time_series.SegmentQuillon", "SegmentQuillon")(
-        self.attr("_tsc"), peer(self).attr(engine_method).apply(arguments));
+// Imported before anything else is done, so that without it every segmentation fails alike.
+Object segment_quillon() {
+    return import_from("velbrin.deps.kestrix.data_structures.time_series.SegmentQuillon", "SegmentQuillon");
+}
+
+Object segmented(const Object& cls, const Object& self, Name engine_method,
+                 const std::vector<Object>& arguments) {
+    return cls(self.attr("_tsc"), peer(self).attr(engine_method).apply(arguments));
+}
+
+// The engine method is found before the function is wrapped for it.
+Object segmented_by_function(const Object& self, Name engine_method, Name factory, const Object& func) {
+    const Object cls = segment_quillon();
+    const Object tsc = self.attr("_tsc");
+    const Object method = peer(self).attr(engine_method);
+    return cls(tsc, method(adapter(self, factory, func)));
 }
 
 // One way of calling `segment_by_marker`: its markers, then its flags, in the order of their positions.
@@ -40,6 +53,7 @@ MarkerForm marker_form(const Object& args, const Object& kwargs) {
 }
 
 Object segment_by_marker(Object self, Object args, Object kwargs) {
+    const Object cls = segment_quillon();
     const MarkerForm form = marker_form(args, kwargs);
     std::vector<Object> arguments;
     const auto next = [&](Name name, const Object& default_value) {
@@ -48,7 +62,7 @@ Object segment_by_marker(Object self, Object args, Object kwargs) {
     };
     for (Name marker : form.markers) arguments.push_back(adapter(self, "FilterFunction", next(marker, {})));
     for (const auto& flag : form.flags) arguments.push_back(next(flag.name, flag.default_value));
-    return segmented(self, "segmentByMarker", arguments);
+    return segmented(cls, self, "segmentByMarker", arguments);
 }
 
 }  // namespace
@@ -58,14 +72,16 @@ void define_segmentations(Class& cls) {
         .name = "to_segments",
         .parameters = {"segment_transform"},
         .doc = help::to_segments,
-        .body = [](Object self, Object transform) { return segmented(self, "toSegments", {transform}); },
+        .body = [](Object self, Object transform) {
+            return segmented(segment_quillon(), self, "toSegments", {transform});
+        },
     });
     cls.def({
         .name = "segment",
         .parameters = {"window", {"step", 1}, {"enforce_size", true}},
         .doc = help::segment,
         .body = [](Object self, Object window, Object step, Object enforce_size) {
-            return segmented(self, "segment", {window, step, enforce_size});
+            return segmented(segment_quillon(), self, "segment", {window, step, enforce_size});
         },
     });
     cls.def({
@@ -73,7 +89,7 @@ void define_segmentations(Class& cls) {
         .parameters = {"func"},
         .doc = help::segment_by,
         .body = [](Object self, Object func) {
-            return segmented(self, "segmentBy", {adapter(self, "UnaryMapFunction", func)});
+            return segmented_by_function(self, "segmentBy", "UnaryMapFunction", func);
         },
     });
     cls.def({
@@ -81,7 +97,7 @@ void define_segmentations(Class& cls) {
         .parameters = {"window", "step"},
         .doc = help::segment_by_time,
         .body = [](Object self, Object window, Object step) {
-            return segmented(self, "segmentByTime", {window, step});
+            return segmented(segment_quillon(), self, "segmentByTime", {window, step});
         },
     });
     cls.def({
@@ -89,9 +105,10 @@ void define_segmentations(Class& cls) {
         .parameters = {"func", "left_delta", "right_delta", {"perc", {}}},
         .doc = help::segment_by_anchor,
         .body = [](Object self, Object func, Object left_delta, Object right_delta, Object share) {
+            const Object cls = segment_quillon();
             std::vector<Object> arguments{as_filter(self, func), left_delta, right_delta};
             if (!share.is_none()) arguments.push_back(share);
-            return segmented(self, "segmentByAnchor", arguments);
+            return segmented(cls, self, "segmentByAnchor", arguments);
         },
     });
     cls.def({
@@ -99,9 +116,8 @@ void define_segmentations(Class& cls) {
         .parameters = {{"change_point", {}}},
         .doc = help::segment_by_changepoint,
         .body = [](Object self, Object change_point) {
-            if (change_point.is_none()) return segmented(self, "segmentByChangePoint", {});
-            return segmented(self, "segmentByChangePoint",
-                             {adapter(self, "BinaryMapFunction", change_point)});
+            if (change_point.is_none()) return segmented(segment_quillon(), self, "segmentByChangePoint", {});
+            return segmented_by_function(self, "segmentByChangePoint", "BinaryMapFunction", change_point);
         },
     });
     cls.def({

@@ -17,20 +17,34 @@ constexpr Arity binary{
     "BinaryTransform", "JavaToPythonBinaryTransformFunction", "core.transform.python.PythonBinaryTransform"
 };
 
-Object as_transform(const Object& self, const Arity& arity, const Object& transform) {
+bool is_python_transform(const Arity& arity, const Object& transform) {
     const Object base = import_from("velbrin.deps.kestrix.data_structures.transforms", arity.python_base);
-    if (!global("issubclass")(type(transform), base)) return transform;
-    return engine(self, arity.engine_class)(adapter(self, arity.factory, transform));
+    return bool(global("issubclass")(type(transform), base));
+}
+
+Object engine_transform(const Object& self, const Arity& arity, const Object& transform) {
+    const Object engine_class = engine(self, arity.engine_class);
+    return engine_class(adapter(self, arity.factory, transform));
 }
 
 Object transform(Object self, Object args) {
     switch (len(args)) {
         case 0:
             raise("ValueError", "must provide at least one argument");
-        case 1:
-            return derive(self, "transform", as_transform(self, unary, args[0]));
-        case 2:
-            return derive(self, "transform", peer(args[0]), as_transform(self, binary, args[1]));
+        case 1: {
+            const Object& transform = args[0];
+            const bool in_python = is_python_transform(unary, transform);
+            return derive(self, "transform",
+                          in_python ? engine_transform(self, unary, transform) : transform);
+        }
+        case 2: {
+            // The other series is read before a Python transform is wrapped.
+            const Object& transform = args[1];
+            const bool in_python = is_python_transform(binary, transform);
+            const Object other = peer(args[0]);
+            return derive(self, "transform", other,
+                          in_python ? engine_transform(self, binary, transform) : transform);
+        }
         default:
             raise("TypeError", "transform() takes a transform, or another time-series and a transform");
     }

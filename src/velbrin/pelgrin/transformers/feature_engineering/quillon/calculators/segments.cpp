@@ -2,6 +2,7 @@
 #include "counts.h"
 #include "families.h"
 #include "kernels/tiles.h"
+#include "releases.h"
 
 namespace velbrin {
 namespace {
@@ -10,8 +11,11 @@ template <class Statistic>
 Object variance_across_tiles(const Object& x, const Object& width, Statistic statistic) {
     if (len(x) < 2 * width || width <= 0) return 0;
     const std::size_t tile = as_count(width);
-    const auto results =
-        with_values(x, [&](auto values) { return kernels::per_tile(values, tile, statistic); });
+    const std::size_t buffer = as_count(np("getbufsize")());
+    const kernels::SumBlocks blocks{.converted = buffer, .doubles = double_sums_in_blocks() ? buffer : 0};
+    const auto results = with_values(x, [&](auto values) {
+        return kernels::per_tile(values, tile, [&](auto tile) { return statistic(tile, blocks); });
+    });
     return np("var")(to_array(results), kw("ddof", 1));
 }
 
@@ -46,7 +50,9 @@ void define_segments(const Calculators& calculators) {
         .summary = "Computes the sample variance of the sample variances of consecutive tiles.",
         .options = {{"width", 2, "width (integer, optional): number of values in a tile. Default 2."}},
         .body = [](Object x, Object width) {
-            return variance_across_tiles(x, width, [](auto tile) { return kernels::sample_variance(tile); });
+            return variance_across_tiles(x, width, [](auto tile, const auto& blocks) {
+                return kernels::sample_variance(tile, blocks);
+            });
         },
     });
     calculators.add({
@@ -54,7 +60,8 @@ void define_segments(const Calculators& calculators) {
         .summary = "Computes the sample variance of the means of consecutive tiles.",
         .options = {{"width", 1, "width (integer, optional): number of values in a tile. Default 1."}},
         .body = [](Object x, Object width) {
-            return variance_across_tiles(x, width, [](auto tile) { return kernels::mean(tile); });
+            return variance_across_tiles(
+                x, width, [](auto tile, const auto& blocks) { return kernels::mean(tile, blocks); });
         },
     });
     calculators.add({

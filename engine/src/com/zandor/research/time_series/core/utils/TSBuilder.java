@@ -16,7 +16,8 @@ public final class TSBuilder {
         this(0);
     }
 
-    TSBuilder(int capacity) {
+    /** For as many observations as are expected, so that the columns need not grow. */
+    public TSBuilder(int capacity) {
         ticks = new long[capacity];
         values = new Object[capacity];
     }

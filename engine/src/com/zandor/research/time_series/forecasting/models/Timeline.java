@@ -14,8 +14,10 @@ record Timeline(long count, long gaps, long first, long last, double lead, doubl
     static final Timeline EMPTY = new Timeline(0, 0, -1, -1, 0, 0);
 
     Timeline {
-        boolean possible = gaps == 0 ? count >= 0 && first == last && spread == 0
-                                     : gaps > 0 && gaps < count && first < last && spread > 0;
+        // Before the first tick there is none; while time has not moved on, the last tick is the mean.
+        boolean possible = gaps == 0
+                ? (count > 0 || count == 0 && first == -1) && first == last && lead == 0 && spread == 0
+                : gaps > 0 && gaps < count && first < last && spread > 0;
         if (!possible || !(lead >= 0) || !Double.isFinite(lead + spread)) {
             throw new IllegalArgumentException("no ticks have such a summary");
         }

@@ -43,7 +43,7 @@ public record Brennick(List<DiscriminatoryItemSet> discriminatoryItemSets, doubl
 
     /** Leaves the stream open: it is the caller's. */
     public void save(OutputStream stream) throws IOException {
-        stream.write(serialize().getBytes(StandardCharsets.US_ASCII));
+        Checks.given(stream, "stream").write(serialize().getBytes(StandardCharsets.US_ASCII));
         stream.flush();
     }
 

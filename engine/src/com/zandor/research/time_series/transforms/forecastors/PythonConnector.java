@@ -1,5 +1,6 @@
 package com.zandor.research.time_series.transforms.forecastors;
 
+import com.zandor.research.time_series.core.utils.Checks;
 import com.zandor.research.time_series.forecasting.models.Vantor;
 import com.zandor.research.time_series.storage.ModelFile;
 import com.zandor.research.time_series.storage.ModelReader;
@@ -26,6 +27,6 @@ public final class PythonConnector {
     }
 
     public static void saveVantor(Vantor model, String path) throws IOException {
-        ModelFile.replace(Path.of(path), serializeModel(model));
+        ModelFile.replace(Path.of(Checks.given(path, "path")), serializeModel(model));
     }
 }

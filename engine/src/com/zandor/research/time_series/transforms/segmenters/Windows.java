@@ -17,8 +17,9 @@ public final class Windows {
         Checks.atLeast(1, window, "window");
         Checks.atLeast(1, step, "step");
         return all -> {
-            Cuts cuts = new Cuts(all);
             long lastStart = all.size() - (fullOnly ? window : 1);
+            // Known in advance: growing the columns for a million windows would copy them some thirty times.
+            Cuts cuts = new Cuts(all, lastStart < 0 ? 0 : (int) (lastStart / step + 1));
             for (long from = 0; from <= lastStart; from = Ticks.plus(from, step)) {
                 cuts.add((int) from, (int) Math.min(Ticks.plus(from, window), all.size()));
             }
@@ -32,10 +33,11 @@ public final class Windows {
         Checks.atLeast(1, step, "step");
         return all -> {
             if (all.isEmpty()) return all;
-            TSBuilder segments = new TSBuilder();
+            long[] starts = Ticks.every(step, all.tickAt(0), all.tickAt(all.size() - 1));
+            TSBuilder segments = new TSBuilder(starts.length);
             int from = 0;
             int to = 0;
-            for (long start : Ticks.every(step, all.tickAt(0), all.tickAt(all.size() - 1))) {
+            for (long start : starts) {
                 long end = Ticks.plus(start, window - 1);
                 while (all.tickAt(from) < start) from++;
                 while (to < all.size() && all.tickAt(to) <= end) to++;

@@ -1,8 +1,10 @@
 // Statistics of consecutive tiles of equal width, each rounded as NumPy's own would be.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace velbrin::kernels {
@@ -23,15 +25,40 @@ double pairwise_sum(std::span<const T> values, Term term) {
     return sum;
 }
 
-template <class T>
-double mean(std::span<const T> values) {
-    return pairwise_sum(values, [](double value) { return value; }) / static_cast<double>(values.size());
+// NumPy sums a long array in blocks of its buffer size, one block after the other, where it converts the
+// values on the way, and in older releases everywhere. A block of 0 values is the whole array.
+struct SumBlocks {
+    std::size_t converted = 0, doubles = 0;
+
+    template <class T>
+    std::size_t of() const {
+        return std::is_same_v<T, double> ? doubles : converted;
+    }
+};
+
+template <class T, class Term>
+double blockwise_sum(std::span<const T> values, Term term, std::size_t block) {
+    if (block == 0 || values.size() <= block) return pairwise_sum(values, term);
+    double sum = 0;
+    for (std::size_t start = 0; start < values.size(); start += block) {
+        sum += pairwise_sum(values.subspan(start, std::min(block, values.size() - start)), term);
+    }
+    return sum;
 }
 
 template <class T>
-double sample_variance(std::span<const T> values) {
-    const auto square = [centre = mean(values)](double value) { return (value - centre) * (value - centre); };
-    return pairwise_sum(values, square) / static_cast<double>(values.size() - 1);
+double mean(std::span<const T> values, const SumBlocks& blocks) {
+    const auto value = [](double value) { return value; };
+    return blockwise_sum(values, value, blocks.of<T>()) / static_cast<double>(values.size());
+}
+
+// The squares are summed as the array of doubles that NumPy makes of them.
+template <class T>
+double sample_variance(std::span<const T> values, const SumBlocks& blocks) {
+    const auto square = [centre = mean(values, blocks)](double value) {
+        return (value - centre) * (value - centre);
+    };
+    return blockwise_sum(values, square, blocks.doubles) / static_cast<double>(values.size() - 1);
 }
 
 // The values left over after the last whole tile are not used.
