@@ -72,6 +72,8 @@ def test_keywords_steer_how_pandas_reads_the_frame():
     series = time_series([1, 2], [100_000_000, 200_000_000])
     assert list(map(str, series.to_df()["timestamp"])) == ["1973-03-03 09:46:40", "1976-05-03 19:33:20"]
     assert series.to_df(convert_dates=False)["timestamp"].tolist() == [100_000_000, 200_000_000]
+    with pytest.raises(TypeError, match="multiple values for keyword argument 'orient'"):
+        series.to_df(orient="index")
 
 
 def test_every_float_survives_in_a_frame():
