@@ -3,7 +3,7 @@
 #include "families.h"
 #include "interruptible.h"
 #include "kernels/sums.h"
-#include "kernels/templates.h"
+#include "kernels/template_matching.h"
 
 namespace velbrin {
 namespace {
