@@ -55,7 +55,8 @@ void define_proportions(const Calculators& calculators) {
             "Computes the share of the values that are nearer to the median than a tenth of the range.",
         .body = [](Object x) {
             const Object median = np("median")(x), top = np("max")(x), buffer = (top - np("min")(x)) / 10;
-            const Object below = x<median + buffer, above = x> median - buffer;
+            const Object below = x < median + buffer;
+            const Object above = x > median - buffer;
             return global("float")(np("sum")(np("logical_and")(below, above))) / len(x);
         },
     });
