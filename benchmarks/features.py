@@ -66,10 +66,25 @@ def kernels():
     against_twin("cid_ce", x)
 
 
+def tied_series(length):
+    rng = np.random.default_rng(0)
+    return {
+        "noise": noise(length),
+        "constant": np.zeros(length),
+        "alternating 0 and 1": np.arange(length) % 2,
+        "three levels": rng.integers(0, 3, size=length),
+        "Poisson counts": rng.poisson(4, size=length),
+    }
+
+
 def approximate_entropy():
     print("Approximate entropy at 1,000 values (to reach: 500 times its twin)")
     against_twin("approximate_entropy", noise(1_000))
-    print(f"  at 100,000 values: {seconds('approximate_entropy', noise(100_000)):.2f} s")
+    print("  at 100,000 values (to reach: each within 1.5 times noise)")
+    times = {label: seconds("approximate_entropy", x) for label, x in tied_series(100_000).items()}
+    for label, time in times.items():
+        print(f"    {label:32}{time:8.3f} s {time / times['noise']:8.2f} times noise")
+    print(f"  at 1,000,000 values of noise: {seconds('approximate_entropy', noise(1_000_000)):.2f} s")
 
 
 def overheads():

@@ -122,11 +122,13 @@ def flat_spots(x):
 
 
 def index_mass_quantile(x, q=0.5):
-    abs_x = np.abs(x)
+    # Python's integers neither wrap around nor round; NumPy divides them as doubles.
+    abs_x = [abs(int(v)) for v in x] if x.dtype.kind == "i" else np.abs(x)
     total = sum(abs_x)
     if total == 0:
         return np.nan
-    return (np.argmax(np.cumsum(abs_x) / total >= q) + 1) / len(x)
+    shares = np.array([float(s) / float(total) for s in itertools.accumulate(abs_x)])
+    return (np.argmax(shares >= q) + 1) / len(x)
 
 
 def cid_ce(x):

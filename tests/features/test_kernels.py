@@ -1,5 +1,6 @@
 """The kernels give what their plain-Python twins give, to the last bit."""
 
+import math
 import signal
 import subprocess
 import sys
@@ -57,7 +58,6 @@ OPTIONS = {
 # The twins' integer sums wrap around on these, and the twin of approximate_entropy takes seconds.
 LEFT_OUT = {
     ("abs_energy", "integers beyond a double's digits"),
-    ("index_mass_quantile", "integers beyond a double's digits"),
     ("approximate_entropy", "long, with heavy tails"),
 }
 
@@ -87,6 +87,51 @@ def test_tiles_longer_than_numpys_buffer_are_summed_as_numpy_sums_them(name, x):
         assert getattr(functions, name)(x, width) == getattr(twins, name)(x, width), width
 
 
+def test_small_kurtosis_takes_fourth_powers_as_numpy_does():
+    z = rng.normal(size=100_000)
+    if not np.array_equal(z**4, [math.pow(v, 4) for v in z]):
+        pytest.skip("NumPy's power on this processor is not the C library's")
+    for length in rng.integers(4, 60, size=3_000):
+        x = rng.standard_t(3, size=length)
+        assert functions.small_kurtosis(x) == twins.small_kurtosis(x), x
+
+
+@pytest.mark.parametrize(
+    "x",
+    [
+        # A double would drop each 1 that follows 2**53.
+        np.r_[2**53, np.ones(9, dtype=np.int64), 2**53, 3],
+        np.r_[-(2**63), 2**63 - 1, np.ones(40, dtype=np.int64), -(2**63)],
+        rng.integers(2**55, 2**56, size=50) * rng.choice([-1, 1], size=50),
+    ],
+    ids=["ones after 2**53", "beyond 64 bits", "large, of both signs"],
+)
+def test_index_mass_quantile_sums_integers_exactly(x):
+    for q in (0.5, 0.5 + 2.0**-53, 0.75, 1):
+        assert functions.index_mass_quantile(x, q) == twins.index_mass_quantile(x, q), q
+
+
+TIED = {
+    "noise": rng.normal(size=150),
+    "constant": np.zeros(150),
+    "alternating 0 and 1": np.arange(150) % 2,
+    "three levels": rng.integers(0, 3, size=150),
+    "Poisson counts": rng.poisson(4, size=150),
+    "tenths": rng.integers(-5, 5, size=150) / 10,
+    "levels with NaN and infinities": rng.choice([0.0, 0.1, 0.3, nan, inf, -inf], size=150),
+    "one value": np.array([2.5]),
+    "two values": np.array([1, 1]),
+}
+
+
+@pytest.mark.parametrize("label", TIED)
+def test_approximate_entropy_of_tied_values_is_that_of_its_twin(label):
+    x = TIED[label]
+    for options in [(), (1, 0), (1, 0.1), (1, 1), (1, inf), (2, 0.2)]:
+        expected = twins.approximate_entropy(x, *options)
+        np.testing.assert_array_equal(functions.approximate_entropy(x, *options, ignore_nan=False), expected)
+
+
 def test_kernels_read_the_floor_when_called(monkeypatch):
     monkeypatch.setattr(functions, "LEPS", 2.0)
     assert functions.box_cox([1, 4], 0) == pytest.approx(np.log([2, 4]))
@@ -100,7 +145,7 @@ def test_approximate_entropy_of_a_long_series_nears_its_limit():
 
 
 @pytest.mark.parametrize(
-    "call", ["approximate_entropy(np.zeros(3_000_000))", "approximate_entropy(np.zeros(30_000), m=10_000)"]
+    "call", ["approximate_entropy(np.zeros(300_000), m=2)", "approximate_entropy(np.zeros(30_000), m=10_000)"]
 )
 def test_ctrl_c_ends_a_kernel_that_would_run_for_an_hour(call):
     script = (

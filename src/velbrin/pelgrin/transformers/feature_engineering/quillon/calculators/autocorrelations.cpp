@@ -60,10 +60,11 @@ void define_autocorrelations(const Calculators& calculators) {
         .options = {{"lags", {}, "lags (integer): integer."}},
         .too_short = 0,
         .body = [](Object x, Object lags) {
-            if (lags.is_none()) lags = std::min<Py_ssize_t>(len(x) / 2, 100);
+            if (lags.is_none()) lags = global("min")(global("int")(global("len")(x) / 2), 100);
+            const Object correlations = global("stattools.acf")(x, kw("nlags", lags));
             const Object threshold = np("exp")(-1);
             Py_ssize_t lag = 0;
-            for (const Object& correlation : global("stattools.acf")(x, kw("nlags", lags))) {
+            for (const Object& correlation : correlations) {
                 if (correlation < threshold) return lag;
                 ++lag;
             }

@@ -63,7 +63,8 @@ inline Object as_floats(const Object& x) { return np("asarray")(x, kw("dtype", "
 
 // `share * (max - min)`, except that a text is refused, where `*` would repeat it an integer range of times.
 inline Object share_of_range(const Object& share, const Object& x) {
-    return np("multiply")(share, np("max")(x) - np("min")(x));
+    const Object top = np("max")(x);
+    return np("multiply")(share, top - np("min")(x));
 }
 
 }  // namespace velbrin

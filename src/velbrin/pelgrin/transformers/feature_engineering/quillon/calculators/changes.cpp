@@ -8,7 +8,11 @@ void define_changes(const Calculators& calculators) {
         .name = "rate_of_change",
         .summary = "Computes rate of change.",
         .min_length = 2,
-        .body = [](Object x) { return (x[-1] - x[0]) / static_cast<double>(len(x)); },
+        .body = [](Object x) {
+            const Object last = x[global("len")(x) - 1];
+            const Object change = last - x[0];
+            return change / global("float")(global("len")(x));
+        },
     });
     calculators.add({
         .name = "sum_of_change",
@@ -22,13 +26,13 @@ void define_changes(const Calculators& calculators) {
         .summary = "Computes absolute sum of changes.",
         .returns = "number.",
         .min_length = 2,
-        .body = [](Object x) { return np("sum")(abs(np("diff")(x))); },
+        .body = [](Object x) { return np("sum")(global("abs")(np("diff")(x))); },
     });
     calculators.add({
         .name = "mean_abs_change",
         .summary = "Computes mean absolute change.",
         .returns = "number.",
-        .body = [](Object x) { return np("mean")(abs(np("diff")(x))); },
+        .body = [](Object x) { return np("mean")(global("abs")(np("diff")(x))); },
     });
     calculators.add({
         .name = "mean_change",
@@ -41,7 +45,8 @@ void define_changes(const Calculators& calculators) {
         .summary = "Computes mean second derivate central.",
         .returns = "number.",
         .body = [](Object x) {
-            const Object wrapped = (np("roll")(x, 1) - 2 * x + np("roll")(x, -1)) / 2.0;
+            const Object behind = np("roll")(x, 1) - 2 * x;
+            const Object wrapped = (behind + np("roll")(x, -1)) / 2.0;
             return np("mean")(wrapped.slice(1, -1));
         },
     });
@@ -49,7 +54,10 @@ void define_changes(const Calculators& calculators) {
         .name = "delta_diff",
         .summary = "Computes the difference.",
         .returns = "number.",
-        .body = [](Object x) { return x[-1] - x[0]; },
+        .body = [](Object x) {
+            const Object last = x[-1];
+            return last - x[0];
+        },
     });
     calculators.add({
         .name = "past_value",

@@ -34,7 +34,8 @@ void define_complexities(const Calculators& calculators) {
         .body = [](Object x) {
             const Object n = len(x), steps = float_steps(x), log10 = np("log10");
             const Object turns = (steps.slice(1, -1) * steps.slice(0, -2) < 0).call("sum");
-            return log10(n) / (log10(n) + log10(n / (n + 0.4 * turns)));
+            const Object numerator = log10(n), first = log10(n);
+            return numerator / (first + log10(n / (n + 0.4 * turns)));
         },
     });
     calculators.add({

@@ -48,7 +48,9 @@ void define_deviations(const Calculators& calculators) {
             "Computes ratio of values that are more than r*std(x)     (so r sigma) away from the mean of x.",
         .options = {r},
         .body = [](Object x, Object r) {
-            return np("sum")(np("abs")(x - np("mean")(x)) > r * np("std")(x)) / len(x);
+            const Object deviations = np("abs")(x - np("mean")(x));
+            const Object beyond = np("sum")(deviations > r * np("std")(x));
+            return beyond / global("len")(x);
         },
     });
     calculators.add({
@@ -57,7 +59,10 @@ void define_deviations(const Calculators& calculators) {
         .options = {r},
         .returns = "integer.",
         .too_short = 0,
-        .body = [](Object x, Object r) { return global("int")(np("std")(x) > share_of_range(r, x)); },
+        .body = [](Object x, Object r) {
+            const Object deviation = np("std")(x);
+            return global("int")(deviation > share_of_range(r, x));
+        },
     });
     calculators.add({
         .name = "longest_strike_below_mean",
@@ -76,8 +81,10 @@ void define_deviations(const Calculators& calculators) {
         .summary = "Computes range of cumulative sum.",
         .returns = "number.",
         .body = [](Object x) {
-            const Object sums = np("cumsum")(x - np("mean")(x)) / (len(x) * np("std")(x));
-            return np("max")(sums) - np("min")(sums);
+            const Object sigma = np("std")(x), m = np("mean")(x);
+            const Object sums = np("cumsum")(x - m) / (len(x) * sigma);
+            const Object top = np("max")(sums);
+            return top - np("min")(sums);
         },
     });
 }

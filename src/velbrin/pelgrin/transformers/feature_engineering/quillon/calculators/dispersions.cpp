@@ -4,7 +4,10 @@
 namespace velbrin {
 namespace {
 
-Object variation(const Object& x) { return np("std")(x) / np("mean")(x); }
+Object variation(const Object& x) {
+    const Object deviation = np("std")(x);
+    return deviation / np("mean")(x);
+}
 
 Object absolute_deviation(const Object& x, Name centre) { return np(centre)(abs(x - np(centre)(x))); }
 
@@ -21,7 +24,9 @@ void define_dispersions(const Calculators& calculators) {
         .summary = "Computes the coefficient of variation of order k, std**k / mean**k.",
         .options = {{"k", 1, "k (number, optional): order; a negative one gives NaN. Default 1."}},
         .body = [](Object x, Object k) {
-            return k < 0 ? not_a_number : pow(np("std")(x), k) / pow(np("mean")(x), k);
+            if (k < 0) return Object(not_a_number);
+            const Object spread = pow(np("std")(x), k);
+            return spread / pow(np("mean")(x), k);
         },
     });
     calculators.add({

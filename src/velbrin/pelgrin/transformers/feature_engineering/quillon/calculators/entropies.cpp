@@ -25,7 +25,8 @@ Object approximate_entropy(const Object& x, Py_ssize_t length, const Object& r) 
     if (length >= len(x)) return length - len(x) < 2 ? not_a_number : 0.0;
     const double tolerance = as_double(r);
     if (!(tolerance >= 0)) return to_scalar(not_a_number);
-    return to_scalar(std::abs(log_likeness(x, length + 1, tolerance) - log_likeness(x, length, tolerance)));
+    const double longer = log_likeness(x, length + 1, tolerance);
+    return to_scalar(std::abs(longer - log_likeness(x, length, tolerance)));
 }
 
 [[noreturn]] void refuse_embedding(const char* message_id) {

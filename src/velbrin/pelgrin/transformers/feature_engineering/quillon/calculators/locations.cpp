@@ -14,7 +14,7 @@ Object last_location(const Object& x, Name extreme) {
 // A share that is never reached gives the first position.
 template <class T>
 Object location_of_mass(std::span<const T> values, const Object& share) {
-    const double total = kernels::sum_of_magnitudes(values);
+    const auto total = kernels::sum_of_magnitudes(values);
     if (total == 0) return not_a_number;
     const std::size_t position = kernels::position_of_share(values, total, as_double(share)).value_or(0);
     return to_scalar(static_cast<double>(position + 1) / static_cast<double>(values.size()));

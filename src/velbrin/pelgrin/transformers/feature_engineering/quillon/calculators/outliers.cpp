@@ -52,8 +52,10 @@ void define_outliers(const Calculators& calculators) {
                    "over the std of all values.",
         .options = {per},
         .body = [](Object x, Object per) {
-            return without_tails(x, per,
-                                 [&](const Object& inner) { return np("std")(inner) / np("std")(x); });
+            return without_tails(x, per, [&](const Object& inner) {
+                const Object spread = np("std")(inner);
+                return spread / np("std")(x);
+            });
         },
     });
     calculators.add({
@@ -62,7 +64,8 @@ void define_outliers(const Calculators& calculators) {
         .options =
             {{"th", 0.1, "th (float, optional): share of the values that lie farther out. Default 0.1."}},
         .body = [](Object x, Object th) {
-            return global("quantile")(abs(x - np("mean")(x)), 1 - th) / np("std")(x);
+            const Object distance = global("quantile")(global("abs")(x - np("mean")(x)), 1 - th);
+            return distance / np("std")(x);
         },
     });
 }

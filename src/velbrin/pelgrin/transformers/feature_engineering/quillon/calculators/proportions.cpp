@@ -54,8 +54,10 @@ void define_proportions(const Calculators& calculators) {
         .summary =
             "Computes the share of the values that are nearer to the median than a tenth of the range.",
         .body = [](Object x) {
-            const Object median = np("median")(x), buffer = (np("max")(x) - np("min")(x)) / 10;
-            return count_where(np("logical_and")(x > median - buffer, x < median + buffer)) / len(x);
+            const Object median = np("median")(x), top = np("max")(x), buffer = (top - np("min")(x)) / 10;
+            const Object below = x < median + buffer;
+            const Object above = x > median - buffer;
+            return global("float")(np("sum")(np("logical_and")(below, above))) / len(x);
         },
     });
 }

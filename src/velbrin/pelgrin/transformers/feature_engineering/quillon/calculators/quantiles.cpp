@@ -5,12 +5,9 @@
 namespace velbrin {
 namespace {
 
-// The width of the band that holds the middle `percent` of the values. Its ends are values of the series.
-Object central_band(const Object& x, double percent) {
-    const auto nearest = [&](double q) {
-        return np("percentile")(x, q, kw(keywords().percentile_method, "nearest"));
-    };
-    return nearest(50 + percent / 2) - nearest(50 - percent / 2);
+// A percentile that is a value of the series.
+Object nearest(const Object& x, double q) {
+    return np("percentile")(x, q, kw(keywords().percentile_method, "nearest"));
 }
 
 struct FluxRatio {
@@ -58,8 +55,9 @@ void define_quantiles(const Calculators& calculators) {
         .name = "amplitude",
         .summary = "Computes half the difference between the maximum and the minimum magnitude.",
         .body = [](Object x) {
-            const Object sorted = np("sort")(x), tail = global("math.ceil")(0.05 * len(x));
-            return (np("median")(sorted.slice(-tail, {})) - np("median")(sorted.slice(0, tail))) / 2.0;
+            const Object sorted = np("sort")(x), tail = global("int")(global("math.ceil")(0.05 * len(x)));
+            const Object top = np("median")(sorted.slice(-tail, {}));
+            return (top - np("median")(sorted.slice(0, tail))) / 2.0;
         },
     });
     calculators.add({
@@ -73,14 +71,21 @@ void define_quantiles(const Calculators& calculators) {
     calculators.add({
         .name = "percent_difference_flux_percentile",
         .summary = "Computes the range of the middle 90 % of the values, over the median.",
-        .body = [](Object x) { return central_band(x, 90) / np("median")(x); },
+        .body = [](Object x) {
+            const Object median = np("median")(x), top = nearest(x, 95), bottom = nearest(x, 5);
+            return (top - bottom) / median;
+        },
     });
     for (const FluxRatio& ratio : flux_ratios) {
         calculators.add({
             .name = ratio.name,
             .summary = "Computes the range of the middle " + std::to_string(ratio.percent) +
                        " % of the values, over that of the middle 90 %.",
-            .body = [ratio](Object x) { return central_band(x, ratio.percent) / central_band(x, 90); },
+            .body = [half = ratio.percent / 2.0](Object x) {
+                const Object low = nearest(x, 50 - half), high = nearest(x, 50 + half);
+                const Object top = nearest(x, 95), bottom = nearest(x, 5);
+                return (high - low) / (top - bottom);
+            },
         });
     }
 }

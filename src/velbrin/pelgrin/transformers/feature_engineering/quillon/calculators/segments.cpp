@@ -85,10 +85,9 @@ void define_segments(const Calculators& calculators) {
             {{"num_segments", 10, "num_segments (integer) : integer. Default 10."},
              {"segment_focus", 1, "segment_focus (integer) : integer. Default 1."}},
         .body = [](Object x, Object num_segments, Object segment_focus) -> Object {
+            const Object energies = pow(as_floats(x), 2), total = np("sum")(energies);
             if (segment_focus >= num_segments || num_segments <= 0) return not_a_number;
-            const Object energies = pow(as_floats(x), 2);
-            return np("sum")(chunk(energies, global("int")(num_segments), segment_focus)) /
-                   np("sum")(energies);
+            return np("sum")(chunk(energies, global("int")(num_segments), segment_focus)) / total;
         },
     });
 }

@@ -52,7 +52,10 @@ void define_shapes(const Calculators& calculators) {
     calculators.add({
         .name = "pearson_skewness",
         .summary = "Computes Pearson's skewness, 3 * (mean - median) / std.",
-        .body = [](Object x) { return 3 * (np("mean")(x) - np("median")(x)) / np("std")(x); },
+        .body = [](Object x) {
+            const Object mean = np("mean")(x), median = np("median")(x);
+            return 3 * (mean - median) / np("std")(x);
+        },
     });
     calculators.add({
         .name = "bowley_skewness",
@@ -81,7 +84,8 @@ void define_shapes(const Calculators& calculators) {
             "Computes the average distance from the mean of the values above it, over that of those below.",
         .body = [](Object x) {
             const Object mean = np("mean")(x);
-            return (np("mean")(x[x > mean]) - mean) / (mean - np("mean")(x[x < mean]));
+            const Object above = np("mean")(x[x > mean]) - mean;
+            return above / (mean - np("mean")(x[x < mean]));
         },
     });
     calculators.add({
@@ -92,7 +96,7 @@ void define_shapes(const Calculators& calculators) {
         .returns = "integer.",
         .too_short = 0,
         .body = [](Object x, Object r) {
-            const Object gap = np("abs")(np("mean")(x) - np("median")(x));
+            const Object mean = np("mean")(x), median = np("median")(x), gap = np("abs")(mean - median);
             return global("int")(gap < share_of_range(r, x));
         },
     });

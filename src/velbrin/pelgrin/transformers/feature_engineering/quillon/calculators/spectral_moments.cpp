@@ -9,12 +9,16 @@ Object raw_moment(const Object& spectrum, int order) {
     const Object indices = np("arange")(static_cast<double>(len(spectrum)));
     Object powers = indices;
     for (int i = 1; i < order; ++i) powers = powers * indices;
-    return spectrum.call("dot", powers) / spectrum.call("sum");
+    const Object weighted = spectrum.call("dot", powers);
+    return weighted / spectrum.call("sum");
 }
 
 Object centroid(const Object& spectrum) { return raw_moment(spectrum, 1); }
 
-Object variance(const Object& spectrum) { return raw_moment(spectrum, 2) - pow(centroid(spectrum), 2); }
+Object variance(const Object& spectrum) {
+    const Object second = raw_moment(spectrum, 2);
+    return second - pow(centroid(spectrum), 2);
+}
 
 // In squared bins. A narrower spectrum is a single line, which has no shape to measure.
 constexpr double least_variance = 0.5;

@@ -41,7 +41,7 @@ void define_statistics(const Calculators& calculators) {
         .summary = "Computes length of an array, count on number of elements.",
         .returns = "integer.",
         .min_length = 0,
-        .body = [](Object x) { return len(x); },
+        .body = [](Object x) { return global("len")(x); },
     });
     calculators.add({
         .name = "count_nan",

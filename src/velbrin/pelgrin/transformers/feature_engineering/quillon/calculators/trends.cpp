@@ -33,8 +33,10 @@ void define_trends(const Calculators& calculators) {
         .options = {{"n", {}, "n (integer, optional): number of last values. Default len(x)/4."}},
         .body = [](Object x, Object n) {
             if (n.is_none()) n = len(x) / 4;
-            const Object steps = np("diff")(x.slice(-n, {}));
-            return n == 0 ? not_a_number : 1.0 * (count_where(steps > 0) - count_where(steps <= 0)) / n;
+            const Object last = x.slice(-n, {});
+            const Object rising = count_where(np("diff")(last) > 0),
+                         falling = count_where(np("diff")(last) <= 0);
+            return n == 0 ? not_a_number : 1.0 * (rising - falling) / n;
         },
     });
 }
