@@ -48,6 +48,33 @@ def test_what_counts_as_missing_and_the_shape_of_the_result(X, hyperparameters, 
     assert_array_equal(result, expected)
 
 
+BIG = 2**60 + 1  # beyond 2**53, where floats would round it
+
+
+@pytest.mark.parametrize(
+    "X, hyperparameters, dtype",
+    [
+        ([BIG, None, BIG + 2], {"missing_val_identifier": None}, np.int64),
+        ([None, 1, nan, 3], {}, np.int64),
+        ([nan, BIG], {"default_value": -BIG}, np.int64),
+        (np.array([BIG, None, 2**70], dtype=object), {}, object),
+        ([BIG, nan, 2.5], {}, object),
+        ([BIG, -1], {"missing_val_identifier": -1, "default_value": 0.5}, np.int64),
+        ([-1, BIG], {"missing_val_identifier": -1, "default_value": 0.5}, object),
+        ([[BIG, 1.5], [None, nan]], {}, object),
+        ([1.5, nan, 3], {}, np.float64),
+    ],
+)
+def test_integers_come_back_exactly(X, hyperparameters, dtype):
+    marker = hyperparameters.get("missing_val_identifier", nan)
+    table = pd.DataFrame(np.array(X, dtype=object))
+    gaps = table.isna() if pd.isna(marker) else table == marker
+    expected = table.mask(gaps).ffill().fillna(hyperparameters.get("default_value", 0))
+    result = impute(X, **hyperparameters)
+    assert result.dtype == dtype
+    assert result.tolist() == expected.to_numpy().reshape(np.shape(X)).tolist()
+
+
 @pytest.mark.parametrize(
     "append, place, columns",
     [
