@@ -66,13 +66,18 @@ BIG = 2**60 + 1  # beyond 2**53, where floats would round it
     ],
 )
 def test_integers_come_back_exactly(X, hyperparameters, dtype):
+    # By hand: pandas 1 makes floats of an object column as it fills it.
     marker = hyperparameters.get("missing_val_identifier", nan)
-    table = pd.DataFrame(np.array(X, dtype=object))
-    gaps = table.isna() if pd.isna(marker) else table == marker
-    expected = table.mask(gaps).ffill().fillna(hyperparameters.get("default_value", 0))
+    expected, latest = [], None
+    for row in np.array(X, dtype=object).reshape(len(X), -1):
+        if latest is None:
+            latest = [hyperparameters.get("default_value", 0)] * len(row)
+        gap = pd.isna(row) if pd.isna(marker) else row == marker
+        latest = [before if missing else value for before, value, missing in zip(latest, row, gap)]
+        expected.append(latest)
     result = impute(X, **hyperparameters)
     assert result.dtype == dtype
-    assert result.tolist() == expected.to_numpy().reshape(np.shape(X)).tolist()
+    assert result.tolist() == np.array(expected, dtype=object).reshape(np.shape(X)).tolist()
 
 
 @pytest.mark.parametrize(

@@ -17,7 +17,7 @@ public final class ModelReader {
      * doubles, as the models' running means need; beyond it the engine would have to learn from one
      * observation a microsecond for centuries, and updates still have room to go on to the end of 64 bits.
      */
-    public static final long MAX_COUNT = 1L << 53;
+    private static final long MAX_COUNT = 1L << 53;
 
     private final String fields;
     private int next;
