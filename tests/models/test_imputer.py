@@ -48,6 +48,38 @@ def test_what_counts_as_missing_and_the_shape_of_the_result(X, hyperparameters, 
     assert_array_equal(result, expected)
 
 
+BIG = 2**60 + 1  # beyond 2**53, where floats would round it
+
+
+@pytest.mark.parametrize(
+    "X, hyperparameters, dtype",
+    [
+        ([BIG, None, BIG + 2], {"missing_val_identifier": None}, np.int64),
+        ([None, 1, nan, 3], {}, np.int64),
+        ([nan, BIG], {"default_value": -BIG}, np.int64),
+        (np.array([BIG, None, 2**70], dtype=object), {}, object),
+        ([BIG, nan, 2.5], {}, object),
+        ([BIG, -1], {"missing_val_identifier": -1, "default_value": 0.5}, np.int64),
+        ([-1, BIG], {"missing_val_identifier": -1, "default_value": 0.5}, object),
+        ([[BIG, 1.5], [None, nan]], {}, object),
+        ([1.5, nan, 3], {}, np.float64),
+    ],
+)
+def test_integers_come_back_exactly(X, hyperparameters, dtype):
+    # By hand: pandas 1 makes floats of an object column as it fills it.
+    marker = hyperparameters.get("missing_val_identifier", nan)
+    expected, latest = [], None
+    for row in np.array(X, dtype=object).reshape(len(X), -1):
+        if latest is None:
+            latest = [hyperparameters.get("default_value", 0)] * len(row)
+        gap = pd.isna(row) if pd.isna(marker) else row == marker
+        latest = [before if missing else value for before, value, missing in zip(latest, row, gap)]
+        expected.append(latest)
+    result = impute(X, **hyperparameters)
+    assert result.dtype == dtype
+    assert result.tolist() == np.array(expected, dtype=object).reshape(np.shape(X)).tolist()
+
+
 @pytest.mark.parametrize(
     "append, place, columns",
     [

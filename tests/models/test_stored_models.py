@@ -89,10 +89,13 @@ def test_truncation_and_corruption_are_noticed_anywhere(model):
     [
         ("forecasting", "model 1", "model 2", "version 1"),
         ("forecasting", "forecasting", "item-set", "not a stored forecasting model"),
-        ("forecasting", "smoothers 40", f"smoothers {2**62}", "alpha is missing"),
+        ("forecasting", "smoothers 40", f"smoothers {2**53}", "alpha is missing"),
+        ("forecasting", "smoothers 40", f"smoothers {2**53 + 1}", "beyond"),
+        ("forecasting", "count 50", f"count {2**63 - 1}", "beyond"),
         ("forecasting", "smoothers 40", "smoothers 39", "surplus"),
-        ("forecasting", "errors 48", f"errors {2**62}", "no training"),
-        ("forecasting", "count 50", "count -50", "no ticks"),
+        ("forecasting", "errors 48", "errors 51", "no training"),
+        ("forecasting", "count 50", "count 49", "no ticks"),
+        ("forecasting", "count 50", "count -50", "negative"),
         ("forecasting", "alpha 3f", "alpha 7f", "no smoother"),
         ("forecasting", "level ", "level 0", "not a number"),
         ("untrained", "first -1\nlast -1", "first 5\nlast 5", "no ticks"),
@@ -106,6 +109,40 @@ def test_a_forged_text_with_a_valid_checksum_is_still_read_strictly(kind, genuin
     model = MODELS[kind]()
     with pytest.raises(jpype.JException, match=complaint):
         restore(model, resealed(text_of(model).replace(genuine, forged, 1)))
+
+
+@pytest.mark.parametrize(
+    "kind, genuine, forged, complaint",
+    [
+        ("forecasting", "count 50\n", "count +50\n", "count is not an integer"),
+        ("forecasting", "count 50\n", "count 050\n", "count is not an integer"),
+        ("forecasting", "count 50\n", "count \u0665\u0660\n", "count is not an integer"),
+        ("forecasting", "count 50\n", "count 50\r\n", "count is not an integer"),
+        ("forecasting", "first 0\n", "first -0\n", "first is not an integer"),
+        ("forecasting", "alpha 3f", "alpha 3F", "alpha is not a number"),
+        ("item sets", "item b\n", "item b\r\n", "badly escaped"),
+        ("item sets", "item b\n", "item %0062\n", "badly escaped"),
+        ("item sets", "%00e9", "%00E9", "badly escaped"),
+        ("item sets", "metadata ", "metadata %d800", "metadata is not valid Unicode"),
+        ("item sets", "metadata ", "metadata %dc00", "metadata is not valid Unicode"),
+        ("item sets", "item b\n", "item %de00%d83d\n", "item is not valid Unicode"),
+    ],
+)
+def test_only_the_form_that_the_writer_writes_is_read(kind, genuine, forged, complaint):
+    text = text_of(MODELS[kind]())
+    assert genuine in text
+    with pytest.raises(jpype.JException, match=complaint):
+        restore(MODELS[kind](), resealed(text.replace(genuine, forged, 1)))
+
+
+def test_a_model_restored_with_the_largest_count_goes_on_learning():
+    model = trained(VALUES)
+    text = text_of(model).replace("count 50\n", f"count {2**53}\n", 1)
+    restored = object.__new__(type(model))
+    restored.__setstate__({"j_fm": resealed(text)})
+    for tick in range(50, 60):
+        restored.update_model(tick, 1.0)
+    assert f"count {2**53 + 10}\n" in text_of(restored)
 
 
 def test_saving_writes_the_stored_text_relative_to_the_current_directory(model, tmp_path, monkeypatch):

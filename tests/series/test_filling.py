@@ -4,7 +4,7 @@ import pytest
 
 from sample_series import irregular, pairs, series_of, ticks, values
 from velbrin.deps.kestrix import time_series
-from velbrin.deps.kestrix.functions import interpolators
+from velbrin.deps.kestrix.functions import interpolators, reducers
 
 FILLS = [("prev", "ffill"), ("next", "bfill")]
 
@@ -46,6 +46,28 @@ def test_resampling_keeps_the_last_value_of_a_repeated_tick():
 def test_the_null_value_says_what_is_missing(missing, expected):
     filled = time_series([1, 1.0, np.nan, None]).fillna(interpolators.fill("x"), missing)
     assert [value if value == value else "nan" for value in values(filled)] == expected
+
+
+def nan_as_text(values):
+    return ["nan" if value != value else value for value in values]
+
+
+@pytest.mark.parametrize("interpolator, method", FILLS)
+@pytest.mark.parametrize("missing", [np.nan, None, -1])
+def test_a_gap_with_nothing_to_fill_it_stays_as_it_was(interpolator, method, missing):
+    gappy = [missing, 1.5, missing, 2, missing]
+    filled = values(time_series(gappy).fillna(getattr(interpolators, interpolator)(), missing))
+    marked = pd.Series([np.nan if value is missing else value for value in gappy], dtype=float)
+    expected = [missing if np.isnan(value) else value for value in getattr(marked, method)()]
+    assert nan_as_text(filled) == nan_as_text(expected)
+    kept = filled[0 if interpolator == "prev" else -1]
+    assert type(kept) is type(missing)
+
+
+def test_a_kept_nan_is_a_number_to_the_reducers():
+    filled = time_series([np.nan, 1.0, np.nan]).fillna(interpolators.prev(), np.nan)
+    assert np.isnan(filled.reduce(reducers.sum()))
+    assert filled.reduce(reducers.count()) == 3
 
 
 def test_an_interpolator_sees_the_nearest_values_that_are_not_missing():

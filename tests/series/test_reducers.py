@@ -287,6 +287,34 @@ def test_fft_takes_any_length(size):
     assert_gives(reduce(reducers.fft(), NOISE[:size]), np.abs(np.fft.fft(NOISE[:size])))
 
 
+def non_finite_cases():
+    """Series with NaN, or with one or two infinities, at the ends and inside, of lengths of all kinds."""
+    for size in [*range(1, 21), 31, 64, 97, 100, 128, 1000]:
+        places = sorted({0, 1, size // 3, size // 2, size - 1} & set(range(size)))
+        spoilers = [{p: nan} for p in places] + [{p: sign} for p in places for sign in (inf, -inf)]
+        spoilers += [{p: inf, q: sign} for p in places for q in places if p < q for sign in (inf, -inf)]
+        for spoiler in spoilers:
+            x = np.sin(np.arange(size)) + 2
+            x[list(spoiler)] = list(spoiler.values())
+            yield x
+
+
+def test_fft_of_non_finite_values_agrees_with_numpy_bin_by_bin():
+    # NumPy's own butterflies subtract infinite partial sums at some lengths, giving NaN in bins that grow
+    # without bound; those bins are infinite here. Elsewhere the results agree: a bin is NaN where the input
+    # holds a NaN, or where its infinities cancel, which the transform of their signs shows.
+    for x in non_finite_cases():
+        with np.errstate(invalid="ignore"):
+            numpy_result = np.abs(np.fft.fft(x))
+        signs = np.where(np.isinf(x), np.sign(x), 0)
+        limit = np.where(np.isnan(x).any() | (np.abs(np.fft.fft(signs)) < 1e-9), nan, inf)
+        result = numbers(reduce(reducers.fft(), x))
+        np.testing.assert_array_equal(result, limit, err_msg=str(x))
+        assert (
+            np.isinf(result[np.isinf(numpy_result)]).all() and np.isnan(numpy_result[np.isnan(result)]).all()
+        )
+
+
 def test_long_convolutions_keep_nan_and_infinity_in_their_places():
     x, y = NOISE.copy(), NOISE[:2100].copy()
     x[[3, 5, -2]] = nan, nan, -inf

@@ -45,7 +45,9 @@ class previous:
     def transform(self, X):
         """Return a filled copy of `X`, which is one column or a table of rows.
 
-        pandas objects give pandas objects with the same index; lists and arrays give arrays.
+        pandas objects give pandas objects with the same index; lists and arrays give arrays. A column
+        of integers gives integers once its gaps are filled; where floats would round them (beyond
+        2**53, beside a float), the array holds them as Python integers.
         """
         table = _as_table(X)
         stamps, values = self._split(table)
@@ -106,12 +108,27 @@ def _as_table(X):
     ragged = array.ndim == 1 and array.dtype == object and any(map(pd.api.types.is_list_like, array))
     if ragged or array.ndim not in (1, 2):
         raise ValueError("X must be one column of values, or a table of equally long rows")
-    return pd.DataFrame(array).infer_objects()
+    # The columns keep their Python values until filled: pandas would make floats of integers with gaps.
+    return pd.DataFrame(array)
+
+
+def _exact(column):
+    """The column in the type that pandas infers for its values, unless that type would round them."""
+    inferred = column.infer_objects()
+    rounded = inferred.dtype.kind == "f" and column.dtype == object
+    if rounded and any(_is_integer(value) and abs(int(value)) > 2**53 for value in column):
+        return column
+    return inferred
+
+
+def _is_integer(value):
+    return isinstance(value, (int, np.integer)) and not isinstance(value, (bool, np.bool_))
 
 
 def _time_order(stamps):
     """The row numbers from the earliest row to the latest; equal timestamps keep their order."""
     # Dates written as text do not sort alphabetically.
+    stamps = [_exact(s) for s in stamps]
     keys = [pd.to_datetime(s, utc=True) if pd.api.types.infer_dtype(s) == "string" else s for s in stamps]
     if any(key.isna().any() for key in keys):
         raise ValueError("X has a row without a timestamp")
@@ -123,7 +140,7 @@ def _in_form_of(X, table):
         return table
     if isinstance(X, pd.Series):
         return table.iloc[:, 0].rename(X.name) if table.shape[1] == 1 else table
-    table = table.infer_objects()
+    table = pd.concat([_exact(column) for _, column in table.items()], axis=1)
     array = table.to_numpy(copy=True)
     # Nanosecond timestamps would be rounded in an array of floats.
     if array.dtype.kind == "f" and (table.select_dtypes("integer").abs() > 2**53).any(axis=None):

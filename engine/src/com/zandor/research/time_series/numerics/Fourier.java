@@ -26,6 +26,7 @@ public final class Fourier {
     public static double[] magnitudes(double[] x) {
         int n = x.length;
         if (n == 0) return new double[0];
+        if (!Arrays.stream(x).allMatch(Double::isFinite)) return magnitudesOfNonFinite(x);
         if (Integer.bitCount(n) == 1) return transform(Signal.padded(x, n)).magnitudes(n);
 
         // Bluestein: the transform is a convolution with a chirp, times a factor of magnitude 1.
@@ -42,6 +43,27 @@ public final class Fourier {
             modulated.im[k] = -x[k] * chirp.im[k];
         }
         return convolveCircularly(modulated, chirp).magnitudes(n);
+    }
+
+    /**
+     * A NaN reaches every bin. Infinities make a bin infinite unless they cancel there, as {@code inf} and
+     * {@code -inf} do in the first bin, which is then NaN. Their pattern of signs tells which: its transform
+     * vanishes exactly where they cancel. An infinity taken through the butterflies would give NaN in other
+     * bins as well, wherever a difference of two infinite partial sums happens to be formed.
+     */
+    private static double[] magnitudesOfNonFinite(double[] x) {
+        double[] magnitudes = new double[x.length];
+        if (Arrays.stream(x).anyMatch(Double::isNaN)) {
+            Arrays.fill(magnitudes, Double.NaN);
+            return magnitudes;
+        }
+        double[] signs =
+                Arrays.stream(x).map(value -> Double.isInfinite(value) ? Math.signum(value) : 0).toArray();
+        // A sum of unit vectors that cancels comes out of the transform as rounding noise, far below this.
+        double noise = 1e-9 * Math.sqrt(Arrays.stream(signs).map(Math::abs).sum());
+        double[] weights = magnitudes(signs);
+        Arrays.setAll(magnitudes, k -> weights[k] > noise ? Double.POSITIVE_INFINITY : Double.NaN);
+        return magnitudes;
     }
 
     /** The full convolution of two arrays of finite values, neither of them empty. */

@@ -7,7 +7,10 @@ import java.util.List;
 import java.util.Objects;
 import java.util.function.Predicate;
 
-/** Replaces the missing values. The interpolator sees neither missing values nor its own results. */
+/**
+ * Replaces the missing values. The interpolator sees neither missing values nor its own results; a missing
+ * value that it cannot fill stays as it was, as a NaN stays NaN.
+ */
 final class Filled extends SameTicks {
     private final Filler filler;
     private final Predicate<Object> present;
@@ -33,7 +36,7 @@ final class Filled extends SameTicks {
             long tick = part.tickAt(i);
             filled.add(tick,
                     present.test(part.valueAt(i)) ? known.valueAt(position++)
-                                                  : filler.valueFor(tick, known, position));
+                                                  : filler.valueFor(tick, known, position, part.valueAt(i)));
         }
         return filled.result();
     }

@@ -19,9 +19,13 @@ record Filler(Interpolator interpolator, int history, int future) {
         return query.widen(history, future);
     }
 
-    /** The value for a tick that belongs just before {@code position} among the known observations. */
-    Object valueFor(long tick, ObservationCollection known, int position) {
-        return interpolator.interpolate(known.slice(position - Math.min(history, position), position),
+    /**
+     * The value for a tick that belongs just before {@code position} among the known observations, or
+     * {@code otherwise} where the interpolator has nothing to go by.
+     */
+    Object valueFor(long tick, ObservationCollection known, int position, Object otherwise) {
+        Object value = interpolator.interpolate(known.slice(position - Math.min(history, position), position),
                 known.slice(position, position + Math.min(future, known.size() - position)), tick);
+        return value == Interpolator.NOTHING ? otherwise : value;
     }
 }

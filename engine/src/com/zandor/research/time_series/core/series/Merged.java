@@ -36,7 +36,8 @@ final class Merged extends Source {
 
         // A negative index is the complement of the position before which the tick is missing.
         Object value(long tick, int index) {
-            return index >= 0 ? known.valueAt(index) : Values.widen(filler.valueFor(tick, known, ~index));
+            return index >= 0 ? known.valueAt(index)
+                              : Values.widen(filler.valueFor(tick, known, ~index, null));
         }
     }
 

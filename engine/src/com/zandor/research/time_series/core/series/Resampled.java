@@ -58,7 +58,7 @@ final class Resampled extends Source {
             long tick = grid.tickAt(i);
             while (next < known.size() && known.tickAt(next) <= tick) next++;
             boolean observed = next > 0 && known.tickAt(next - 1) == tick;
-            sampled.add(tick, observed ? known.valueAt(next - 1) : filler.valueFor(tick, known, next));
+            sampled.add(tick, observed ? known.valueAt(next - 1) : filler.valueFor(tick, known, next, null));
         }
         return sampled.result();
     }

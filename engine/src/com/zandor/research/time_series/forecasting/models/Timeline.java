@@ -67,7 +67,7 @@ record Timeline(long count, long gaps, long first, long last, double lead, doubl
     }
 
     static Timeline read(ModelReader in) {
-        return new Timeline(in.integer("count"), in.integer("gaps"), in.integer("first"), in.integer("last"),
+        return new Timeline(in.count("count"), in.count("gaps"), in.integer("first"), in.integer("last"),
                 in.real("lead"), in.real("spread"));
     }
 

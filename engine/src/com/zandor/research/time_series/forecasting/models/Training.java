@@ -58,7 +58,7 @@ record Training(Timeline ticks, long errorCount, List<Smoother> smoothers) {
 
     static Training read(ModelReader in) {
         return new Training(
-                Timeline.read(in), in.integer("errors"), in.list("smoothers", () -> Smoother.read(in)));
+                Timeline.read(in), in.count("errors"), in.list("smoothers", () -> Smoother.read(in)));
     }
 
     private static List<Smoother> untrainedSmoothers() {

@@ -1,5 +1,7 @@
 package com.zandor.research.time_series.transforms.interpolators;
 
+import static com.zandor.research.time_series.core.functions.Interpolator.NOTHING;
+
 import com.zandor.research.time_series.core.functions.Interpolator;
 import com.zandor.research.time_series.core.utils.ObservationCollection;
 
@@ -22,10 +24,10 @@ public final class Interpolators {
     }
 
     public static Interpolator prev() {
-        return new Neighbour(1, 0, null);
+        return new Neighbour(1, 0, NOTHING);
     }
 
     public static Interpolator next() {
-        return new Neighbour(0, 1, null);
+        return new Neighbour(0, 1, NOTHING);
     }
 }
