@@ -12,6 +12,8 @@ from velbrin.deps.kestrix.data_structures import Observation, Prediction
 from velbrin.deps.kestrix.data_structures.NumStats import NumStats
 
 _LONGS = range(-(2**63), 2**63)
+# The kinds of the values of an engine block, which say in which of its columns each lies.
+_OTHER, _NULL, _DOUBLE, _LONG, _BOOLEAN, _TEXT = range(6)
 
 
 def to_engine(tsc, value):
@@ -48,6 +50,45 @@ def to_observation(tsc, time_tick, j_value):
     # Built from the engine's value: converting back costs time, and fails for a pair that holds a list.
     observation = Observation(tsc, int(time_tick), j_value)
     observation._value = to_python(tsc, j_value)
+    return observation
+
+
+def to_observations(tsc, j_block):
+    """The observations of one of the engine's blocks, in order, with plain Python values."""
+    return list(map(functools.partial(observation_of, tsc), *block_columns(tsc, j_block)))
+
+
+def block_columns(tsc, j_block):
+    """The ticks, the plain Python values and the engine observations of one of the engine's blocks."""
+    kinds = np.array(j_block.kinds())
+    values = np.full(len(kinds), None, dtype=object)
+    longs = None
+    for kind in (_DOUBLE, _LONG, _BOOLEAN):
+        if (where := kinds == kind).any():
+            if kind == _DOUBLE:
+                values[where] = np.array(j_block.doubles())[where]
+            else:
+                longs = np.array(j_block.longs()) if longs is None else longs
+                values[where] = longs[where] != 0 if kind == _BOOLEAN else longs[where]
+    values = values.tolist()
+    if len(where := np.flatnonzero(kinds == _TEXT)):
+        texts, ends = str(j_block.texts()), np.cumsum(np.array(j_block.textLengths())).tolist()
+        for position, start, end in zip(where.tolist(), [0, *ends], ends):
+            values[position] = texts[start:end]
+    if len(where := np.flatnonzero(kinds == _OTHER)):
+        for position, j_value in zip(where.tolist(), j_block.others()):
+            values[position] = to_python(tsc, j_value)
+    return np.array(j_block.ticks()).tolist(), values, j_block.observations()
+
+
+def observation_of(tsc, time_tick, value, j_observation):
+    """An `Observation` of a plain Python value and the engine's observation of the same."""
+    # What the constructor would store, without asking the engine once more for an observation it holds.
+    observation = Observation.__new__(Observation)
+    observation._tsc = tsc
+    observation._time_tick = time_tick
+    observation._value = value
+    observation._j_observation = j_observation
     return observation
 
 
