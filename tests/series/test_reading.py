@@ -87,6 +87,15 @@ def test_the_values_inside_wrappers_come_back_in_their_wrappers():
     assert [o.value.value for o in predictions()] == [model.forecast_at(tick) for tick in (12, 13, 14)]
 
 
+def test_read_observations_go_back_to_the_engine_as_they_came(tsc):
+    collection = time_series([1, 2.5, None, "a", [1, (2, 3)], {"k": 1.0}, True], range(10, 17)).collect()
+    rebuilt = tsc.java_bridge.builder().add_all(list(collection)).result()
+    assert rebuilt._j_observations.toString() == collection._j_observations.toString()
+    assert all(rebuilt._j_observations.get(i).equals(o._j_observation) for i, o in enumerate(collection))
+    mapped = time_series([0.5, "b"]).map_observation(lambda o: o).collect()
+    assert pairs(mapped) == [(0, 0.5), (1, "b")]
+
+
 def test_an_observation_that_a_user_builds_is_still_checked():
     with pytest.raises(TypeError, match="Not supportted type for `value`") as caught:
         Observation(kestrix.observation(1, 1)._tsc, "not a tick", 1.0)

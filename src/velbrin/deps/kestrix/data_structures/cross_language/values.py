@@ -59,7 +59,8 @@ def to_observations(tsc, j_block):
 
 
 def block_columns(tsc, j_block):
-    """The ticks, the plain Python values and the engine observations of one of the engine's blocks."""
+    """The ticks, the plain Python values and the engine's values of one of the engine's blocks. Where a value
+    is a number, a truth value, a text or None, the engine takes the plain one as it is."""
     kinds = np.array(j_block.kinds())
     values = np.full(len(kinds), None, dtype=object)
     longs = None
@@ -75,20 +76,21 @@ def block_columns(tsc, j_block):
         texts, ends = str(j_block.texts()), np.cumsum(np.array(j_block.textLengths())).tolist()
         for position, start, end in zip(where.tolist(), [0, *ends], ends):
             values[position] = texts[start:end]
+    j_values = values.copy()
     if len(where := np.flatnonzero(kinds == _OTHER)):
         for position, j_value in zip(where.tolist(), j_block.others()):
-            values[position] = to_python(tsc, j_value)
-    return np.array(j_block.ticks()).tolist(), values, j_block.observations()
+            j_values[position], values[position] = j_value, to_python(tsc, j_value)
+    return np.array(j_block.ticks()).tolist(), values, j_values
 
 
-def observation_of(tsc, time_tick, value, j_observation):
-    """An `Observation` of a plain Python value and the engine's observation of the same."""
-    # What the constructor would store, without asking the engine once more for an observation it holds.
+def observation_of(tsc, time_tick, value, j_value):
+    """An `Observation` of a plain Python value and of its engine form `j_value`. It builds its engine
+    observation when first asked for it, as the constructor would have built it."""
     observation = Observation.__new__(Observation)
     observation._tsc = tsc
     observation._time_tick = time_tick
     observation._value = value
-    observation._j_observation = j_observation
+    observation._j_value = j_value
     return observation
 
 

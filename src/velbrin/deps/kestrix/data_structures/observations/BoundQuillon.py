@@ -21,7 +21,7 @@ class BoundQuillon:
         self._tsc = tsc
         self._j_observations = j_observations
         self._length = None
-        # The block that indexing read last: (first position, ticks, values, engine observations). It is
+        # The block that indexing read last: (first position, ticks, values, engine values). It is
         # replaced whole, never changed, so a thread sees either the old block or the new one.
         self._recent = (0, [], [], [])
 
@@ -62,16 +62,16 @@ class BoundQuillon:
         return str(self._j_observations.toString())
 
     def _at(self, position):
-        first, ticks, values, j_peers = recent = self._recent
+        first, ticks, values, j_values = recent = self._recent
         if not first <= position < first + len(ticks):
-            first, ticks, values, j_peers = recent = self._read_around(position, recent)
+            first, ticks, values, j_values = recent = self._read_around(position, recent)
             self._recent = recent
         offset = position - first
-        value = values[offset]
+        value, j_value = values[offset], j_values[offset]
         if type(value) not in _IMMUTABLE:
             # Each reading gets a list, dict or wrapper of its own, as it would from the engine.
-            value = to_python(self._tsc, j_peers[offset].getValue())
-        return observation_of(self._tsc, ticks[offset], value, j_peers[offset])
+            value = to_python(self._tsc, j_value)
+        return observation_of(self._tsc, ticks[offset], value, j_value)
 
     def _read_around(self, position, recent):
         """A block holding the position. A loop over positions in turn reads blocks twice as long each time,
@@ -83,8 +83,9 @@ class BoundQuillon:
             size = min(2 * len(ticks), BLOCK, position + 1)
             position -= size - 1
         else:
-            j_peer = self._j_observations.get(position)
-            return position, [int(j_peer.getTimeTick())], [to_python(self._tsc, j_peer.getValue())], [j_peer]
+            tick = int(self._j_observations.tickAt(position))
+            j_value = self._j_observations.valueAt(position)
+            return position, [tick], [to_python(self._tsc, j_value)], [j_value]
         read = self._tsc.packages.time_series.core.utils.ObservationBlock.read
         return (position, *block_columns(self._tsc, read(self._j_observations, position, 1, size)))
 

@@ -1,6 +1,5 @@
 package com.zandor.research.time_series.core.utils;
 
-import com.zandor.research.time_series.core.observation.Observation;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Objects;
@@ -22,14 +21,12 @@ public final class ObservationBlock {
     private final StringBuilder texts = new StringBuilder();
     private final List<Integer> textLengths = new ArrayList<>();
     private final List<Object> others = new ArrayList<>();
-    private final Observation[] observations;
 
     private ObservationBlock(int count) {
         ticks = new long[count];
         kinds = new byte[count];
         doubles = new double[count];
         longs = new long[count];
-        observations = new Observation[count];
     }
 
     /** The observations at {@code first}, {@code first + step}, ...: {@code count} of them, all in range. */
@@ -48,7 +45,6 @@ public final class ObservationBlock {
 
     private void put(int i, long tick, Object value) {
         ticks[i] = tick;
-        observations[i] = new Observation(tick, value);
         if (value == null) {
             kinds[i] = NULL;
         } else if (value instanceof Double real) {
@@ -101,10 +97,5 @@ public final class ObservationBlock {
     /** The values of the kind {@link #OTHER}, in order. */
     public Object[] others() {
         return others.toArray();
-    }
-
-    /** What {@link ObservationCollection#get} gives for each position. */
-    public Observation[] observations() {
-        return observations;
     }
 }
