@@ -37,10 +37,21 @@ class BoundQuillon:
     def __getitem__(self, index):
         if isinstance(index, slice):
             return list(self._read(range(len(self))[index]))
-        size, position = len(self), operator.index(index)
-        if not -size <= position < size:
+        size, position = self._length or len(self), operator.index(index)
+        if position < 0:
+            position += size
+        if not 0 <= position < size:
             raise IndexError(f"no position {index} among {size} observations")
-        return self._at(position + size if position < 0 else position)
+        first, ticks, values, j_values = recent = self._recent
+        if not first <= position < first + len(ticks):
+            first, ticks, values, j_values = recent = self._read_around(position, recent)
+            self._recent = recent
+        offset = position - first
+        value, j_value = values[offset], j_values[offset]
+        if type(value) not in _IMMUTABLE:
+            # Each reading gets a list, dict or wrapper of its own, as it would from the engine.
+            value = to_python(self._tsc, j_value)
+        return observation_of(self._tsc, ticks[offset], value, j_value)
 
     def is_empty(self):
         return len(self) == 0
@@ -60,18 +71,6 @@ class BoundQuillon:
 
     def __repr__(self):
         return str(self._j_observations.toString())
-
-    def _at(self, position):
-        first, ticks, values, j_values = recent = self._recent
-        if not first <= position < first + len(ticks):
-            first, ticks, values, j_values = recent = self._read_around(position, recent)
-            self._recent = recent
-        offset = position - first
-        value, j_value = values[offset], j_values[offset]
-        if type(value) not in _IMMUTABLE:
-            # Each reading gets a list, dict or wrapper of its own, as it would from the engine.
-            value = to_python(self._tsc, j_value)
-        return observation_of(self._tsc, ticks[offset], value, j_value)
 
     def _read_around(self, position, recent):
         """A block holding the position. A loop over positions in turn reads blocks twice as long each time,
