@@ -17,6 +17,7 @@ from velbrin.deps.kestrix.functions import expressions, interpolators, reducers
 HEAP = "-Xmx512m"
 SIZE = 1_000_000
 CALLBACKS = 100_000
+READ_SIZE = 100_000  # each read observation is a Python object with an engine peer
 SECONDS = 1.5  # for each figure: enough for Java to compile the loop
 
 
@@ -97,6 +98,23 @@ def engine_cases(size):
     }
 
 
+def reading_cases(size):
+    """For each case: how many observations it reads, and the read, from collections already computed."""
+    numbers = np.random.default_rng(0).random(size)
+    mixed = [None if i % 7 == 0 else i if i % 2 else x for i, x in enumerate(numbers)]
+    kinds = {
+        "numbers": time_series(numbers).collect(),
+        "mixed": time_series(mixed).collect(),
+        "texts": time_series([f"v{i % 100}" for i in range(size)]).collect(),
+    }
+    cases = {}
+    for kind, collection in kinds.items():
+        cases[f"iterate {kind}"] = (size, partial(list, collection))
+        cases[f"index {kind}"] = (size, lambda c=collection: [c[i] for i in range(len(c))])
+        cases[f"slice {kind} [::2]"] = (size // 2, lambda c=collection: c[::2])
+    return cases
+
+
 def report(name, reads, seconds, unit, target, growth="", beside=""):
     cost = seconds / reads / unit
     verdict = "met" if cost <= target else "MISSED"
@@ -110,6 +128,11 @@ def time_the_engine(unit):
         growth = seconds / best_time(quarters[name][1]) / 4
         beside = "" if in_pandas is None else f"{best_time(in_pandas) * 1e3:.1f}"
         report(name, reads, seconds, unit, 0.1, f"{growth:.2f}", beside)
+
+
+def time_reading(unit):
+    for name, (reads, run) in reading_cases(READ_SIZE).items():
+        report(name, reads, best_time(run, SECONDS), unit, 1.0)
 
 
 def report_callbacks(seconds):
@@ -150,6 +173,8 @@ def main():
     print(f"{'':26}{'ms':>9}{'pandas ms':>11}{'growth':>8}{'crossings':>11}{'target':>8}")
     report_callbacks(callbacks)
     time_the_engine(unit)
+    print(f"\nreading {READ_SIZE:,} computed observations into Python")
+    time_reading(unit)
     print()
     count_calls()
 

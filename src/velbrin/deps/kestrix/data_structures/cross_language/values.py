@@ -12,6 +12,8 @@ from velbrin.deps.kestrix.data_structures import Observation, Prediction
 from velbrin.deps.kestrix.data_structures.NumStats import NumStats
 
 _LONGS = range(-(2**63), 2**63)
+# The kinds of the values of an engine block, which say in which of its columns each lies.
+_OTHER, _NULL, _DOUBLE, _LONG, _BOOLEAN, _TEXT = range(6)
 
 
 def to_engine(tsc, value):
@@ -48,6 +50,47 @@ def to_observation(tsc, time_tick, j_value):
     # Built from the engine's value: converting back costs time, and fails for a pair that holds a list.
     observation = Observation(tsc, int(time_tick), j_value)
     observation._value = to_python(tsc, j_value)
+    return observation
+
+
+def to_observations(tsc, j_block):
+    """The observations of one of the engine's blocks, in order, with plain Python values."""
+    return list(map(functools.partial(observation_of, tsc), *block_columns(tsc, j_block)))
+
+
+def block_columns(tsc, j_block):
+    """The ticks, the plain Python values and the engine's values of one of the engine's blocks. Where a value
+    is a number, a truth value, a text or None, the engine takes the plain one as it is."""
+    kinds = np.array(j_block.kinds())
+    values = np.full(len(kinds), None, dtype=object)
+    longs = None
+    for kind in (_DOUBLE, _LONG, _BOOLEAN):
+        if (where := kinds == kind).any():
+            if kind == _DOUBLE:
+                values[where] = np.array(j_block.doubles())[where]
+            else:
+                longs = np.array(j_block.longs()) if longs is None else longs
+                values[where] = longs[where] != 0 if kind == _BOOLEAN else longs[where]
+    values = values.tolist()
+    if len(where := np.flatnonzero(kinds == _TEXT)):
+        texts, ends = str(j_block.texts()), np.cumsum(np.array(j_block.textLengths())).tolist()
+        for position, start, end in zip(where.tolist(), [0, *ends], ends):
+            values[position] = texts[start:end]
+    j_values = values.copy()
+    if len(where := np.flatnonzero(kinds == _OTHER)):
+        for position, j_value in zip(where.tolist(), j_block.others()):
+            j_values[position], values[position] = j_value, to_python(tsc, j_value)
+    return np.array(j_block.ticks()).tolist(), values, j_values
+
+
+def observation_of(tsc, time_tick, value, j_value):
+    """An `Observation` of a plain Python value and of its engine form `j_value`. It builds its engine
+    observation when first asked for it, as the constructor would have built it."""
+    observation = Observation.__new__(Observation)
+    observation._tsc = tsc
+    observation._time_tick = time_tick
+    observation._value = value
+    observation._j_value = j_value
     return observation
 
 

@@ -34,6 +34,18 @@ void initialize(Object self, Object tsc, Object time_tick, Object value) {
     }
 }
 
+// An observation read from a computed collection holds the engine form of its value, and builds its engine
+// peer only when first asked for it: most readers want the tick and the value alone.
+Object peer_on_demand(Object self, Object name) {
+    if (bool(name == Object("_j_observation")) && contains(self.attr("__dict__"), Object("_j_value"))) {
+        const Object peer = self.call("_tsc.packages.time_series.core.observation.Observation",
+                                      self.attr("_time_tick"), self.attr("_j_value"));
+        self.set_attr("_j_observation", peer);
+        return peer;
+    }
+    raise("AttributeError", Object("'Observation' object has no attribute '") + name + Object("'"));
+}
+
 Object text(Object self) {
     const Object peer = self.attr("_j_observation");
     return peer.is_none() ? "" : str(peer.call("toString"));
@@ -68,6 +80,7 @@ VELBRIN_MODULE(Observation, module) {
         .parameters = {"j_trs"},
         .body = [](Object self, Object j_trs) { return self.call("_j_observation.toString", j_trs); },
     });
+    cls.def({.name = "__getattr__", .parameters = {"name"}, .body = peer_on_demand});
     cls.def({.name = "__str__", .body = text});
     cls.def({.name = "__repr__", .body = text});
     cls.def({.name = "__eq__", .parameters = {"other"}, .body = equals});
