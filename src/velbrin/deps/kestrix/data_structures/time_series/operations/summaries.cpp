@@ -22,10 +22,12 @@ Object describe(Object self) {
     if (starts_with_number(self.call("materialize"))) {
         const Object cls = import_from("velbrin.deps.kestrix.data_structures.NumStats", "NumStats");
         const Object reducer = engine(self, "transforms.reducers.math.MathReducers.describeNumeric")();
-        return cls(self.attr("_tsc"), peer(self).call("reduce", reducer));
+        const Object tsc = self.attr("_tsc");
+        return cls(tsc, peer(self).call("reduce", reducer));
     }
     const Object cls = import_from("velbrin.deps.kestrix.data_structures.Stats", "Stats");
-    return cls(self.attr("_tsc"), peer(self).call("describe"));
+    const Object tsc = self.attr("_tsc");
+    return cls(tsc, peer(self).call("describe"));
 }
 
 }  // namespace
