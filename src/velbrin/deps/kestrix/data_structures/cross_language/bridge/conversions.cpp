@@ -55,8 +55,9 @@ Object cast_to_python(Object self, Object value, Object type_code) {
 }
 
 Object cast_to_java(Object self, Object value) {
-    // Most values of a series are plain numbers, which would fail every test below.
-    if (PyFloat_CheckExact(value.ptr()) || PyLong_Check(value.ptr())) return value;
+    // Most values of a series are numbers, plain or boxed, which would fail every test below. A NumPy float64
+    // is a float too, and reaches the engine as one.
+    if (PyFloat_Check(value.ptr()) || PyLong_Check(value.ptr())) return value;
 
     const auto is = [&](Name cls) { return isinstance(value, global(cls)); };
     if (is("Segment")) return value.attr("_j_segment");
