@@ -42,4 +42,20 @@ Object to_scalar(double value) { return to_array({&value, 1})[0]; }
 
 Object to_scalar(std::int64_t value) { return to_array({&value, 1})[0]; }
 
+Object python_scalar(const Object& value) {
+    PyObject* const p = value.ptr();
+    if (PyFloat_CheckExact(p) || PyLong_CheckExact(p) || PyBool_Check(p) || p == Py_None) return value;
+    // Without NumPy loaded there is no NumPy scalar, and this is no reason to load it.
+    PyObject* const loaded = PyImport_GetModule(Name("numpy").whole());
+    if (!loaded) {
+        if (PyErr_Occurred()) throw Error();
+        return value;
+    }
+    const Object numpy = Object::steal(loaded);
+    if (isinstance(value, numpy.attr("bool_"))) return Object::steal(PyBool_FromLong(bool(value)));
+    if (isinstance(value, numpy.attr("integer"))) return Object::steal(PyNumber_Index(p));
+    if (isinstance(value, numpy.attr("floating"))) return Object::steal(PyNumber_Float(p));
+    return value;
+}
+
 }  // namespace velbrin

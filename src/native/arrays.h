@@ -33,4 +33,9 @@ Object to_array(std::span<const std::int64_t> values);
 Object to_scalar(double value);
 Object to_scalar(std::int64_t value);
 
+// A NumPy bool, integer or real scalar as the Python `bool`, `int` or `float` that it stands for; any other
+// value as it is. JPype would hand the engine a NumPy bool as a number, and a NumPy integer of another width
+// as whatever its own rules choose.
+Object python_scalar(const Object& value);
+
 }  // namespace velbrin

@@ -36,7 +36,19 @@ void set_python_error() noexcept {
     try {
         throw;
     } catch (Error& error) {
-        error.restore();
+        // Whoever receives the error may keep the exception and drop the traceback that travels beside it
+        // (JPype 1.4 does when the engine called us), so the exception carries it too. An exception that
+        // comes back without one goes on from its own, and the user's frames stay at the bottom of it.
+        PyObject* const exception = error.value().ptr();
+        py::object trace = error.trace();
+        if (PyExceptionInstance_Check(exception)) {
+            if (trace) {
+                PyException_SetTraceback(exception, trace.ptr());
+            } else {
+                trace = py::reinterpret_steal<py::object>(PyException_GetTraceback(exception));
+            }
+        }
+        PyErr_Restore(error.type().inc_ref().ptr(), error.value().inc_ref().ptr(), trace.release().ptr());
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
     } catch (const std::length_error&) {

@@ -86,7 +86,8 @@ VELBRIN_MODULE(previous, module) {
                dict({{"description", help::output}, {"anyOf", column_or_table()}}));
     module.set("_combined_schemas", combined_schemas());
 
-    module.set("previous", global("ombry.operators.make_operator")(global("model_to_be_wrapped"),
-                                                                   global("_combined_schemas")));
+    const Object make_operator = global("ombry.operators.make_operator");
+    const Object model = global("model_to_be_wrapped");
+    module.set("previous", make_operator(model, global("_combined_schemas")));
     global("ombry.docstrings.set_docstrings")(global("previous"));
 }

@@ -68,7 +68,8 @@ struct Factory {
 void define(const Module& module, const Factory& factory) {
     const auto code = [name = factory.name, engine_class = factory.engine_class, method = factory.method,
                        adapt = factory.adapt](std::span<const Object> arguments) {
-        Call call{name, global("_get_context")(), {arguments.begin(), arguments.end()}};
+        Call call{name, global("_get_context")(), {}};
+        for (const Object& argument : arguments) call.arguments.push_back(python_scalar(argument));
         const Object make_reducer = call.tsc.attr("packages.time_series").attr(engine_class).attr(method);
         if (adapt) adapt(call);
         return make_reducer.apply(call.arguments);

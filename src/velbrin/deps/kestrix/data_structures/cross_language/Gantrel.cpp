@@ -7,7 +7,10 @@ namespace {
 Object add(Object self, Object observation) {
     const Object j_add = self.attr("_j_builder.add");
     if (isinstance(observation, global("tuple"))) {
-        j_add(observation[0], self.call("_tsc.java_bridge.cast_to_j_if_necessary", observation[1]));
+        const Object time_tick = observation[0];
+        const Object convert = self.attr("_tsc.java_bridge.cast_to_j_if_necessary");
+        const Object value = observation[1];
+        j_add(time_tick, convert(value));
     } else {
         j_add(observation.attr("_j_observation"));
     }
@@ -17,9 +20,20 @@ Object add(Object self, Object observation) {
 Object add_all(Object self, Object observations) {
     const Object cls =
         import_from("velbrin.deps.kestrix.data_structures.observations.Observation", "Observation");
-    if (len(observations) == 0) return self;
-    const bool pairs = !isinstance(observations[0], cls);
-    for (const Object& item : observations) self.call("add", pairs ? tuple({item[0], item[1]}) : item);
+    // Only the first element is tested, and an empty collection adds nothing: a collection needs indexing
+    // and iteration, but no length.
+    Object first;
+    try {
+        first = observations[0];
+    } catch (const Error& error) {
+        if (!matches(error, {"IndexError"})) throw;
+        return self;
+    }
+    const bool pairs = !isinstance(first, cls);
+    for (const Object& item : observations) {
+        const Object add = self.attr("add");
+        add(pairs ? tuple({item[0], item[1]}) : item);
+    }
     return self;
 }
 
@@ -32,11 +46,12 @@ Object time_reference(const Object& tsc, Object granularity, Object start_time) 
 }
 
 Object result(Object self, Object granularity, Object start_time) {
+    const bool plain = granularity.is_none() && start_time.is_none();
+    const Object j_trs = plain ? Object() : time_reference(self.attr("_tsc"), granularity, start_time);
+    const Object cls =
+        import_from("velbrin.deps.kestrix.data_structures.observations.BoundQuillon", "BoundQuillon");
     const Object tsc = self.attr("_tsc"), j_result = self.attr("_j_builder.result");
-    return import_from("velbrin.deps.kestrix.data_structures.observations.BoundQuillon", "BoundQuillon")(
-        tsc, granularity.is_none() && start_time.is_none()
-                 ? j_result()
-                 : j_result(time_reference(tsc, granularity, start_time)));
+    return cls(tsc, plain ? j_result() : j_result(j_trs));
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ void init(const Object& self, const Object& tsc, const Object& algorithm, const 
 void update_model(const Object& self, const Object& timestamp, const Object& value) {
     if (isinstance(timestamp, global("list")) && isinstance(value, global("list"))) {
         // As two texts, the batch crosses to the engine in one call.
-        connector(self).call("bulkTrain", peer(self), str(timestamp), str(value));
+        const Object train = connector(self).attr("bulkTrain");
+        const Object j_fm = peer(self), timestamps = str(timestamp);
+        train(j_fm, timestamps, str(value));
     } else if (isinstance(timestamp, global("int")) &&
                (isinstance(value, global("float")) || isinstance(value, global("int")))) {
         peer(self).call("updateModel", self.attr("_time_units"), timestamp, value);

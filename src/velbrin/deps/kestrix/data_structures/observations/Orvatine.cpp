@@ -12,8 +12,9 @@ Object adapter(const Object& self, Name factory, const Object& func) {
 
 template <class... Arguments>
 Object derive(const Object& self, Name result_class, Name engine_method, const Arguments&... arguments) {
-    return global(result_class)(self.attr("_tsc"),
-                                self.attr("_j_observations").call(engine_method, arguments...));
+    const Object cls = global(result_class);
+    const Object tsc = self.attr("_tsc");
+    return cls(tsc, self.attr("_j_observations").call(engine_method, arguments...));
 }
 
 }  // namespace

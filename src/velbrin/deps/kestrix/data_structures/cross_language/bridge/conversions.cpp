@@ -14,16 +14,22 @@ struct Kind {
 constexpr int unconverted = 0;
 
 // A segment is also an observation collection, so the order matters.
+// A segment is also an observation collection, so the order matters. The members are read in the order in
+// which they are passed, so that an error names the first that fails.
 constexpr Kind kinds[] = {
     {2, "time_series.core.utils.Segment",
      [](const Object& tsc, const Object& v) {
-         return global("Segment")(tsc, v, v.call("start"), v.call("end"));
+         const Object cls = global("Segment");
+         const Object start = v.call("start");
+         return cls(tsc, v, start, v.call("end"));
      }},
     {3, "time_series.core.utils.ObservationCollection",
      [](const Object& tsc, const Object& v) { return global("BoundQuillon")(tsc, v); }},
     {4, "time_series.core.observation.Observation",
      [](const Object& tsc, const Object& v) {
-         return global("Observation")(tsc, v.call("getTimeTick"), v.call("getValue"));
+         const Object cls = global("Observation");
+         const Object time_tick = v.call("getTimeTick");
+         return cls(tsc, time_tick, v.call("getValue"));
      }},
     {5, "time_series.core.utils.Pair",
      [](const Object&, const Object& v) { return tuple({v.call("left"), v.call("right")}); }},
@@ -49,7 +55,8 @@ Object cast_to_python(Object self, Object value, Object type_code) {
 }
 
 Object cast_to_java(Object self, Object value) {
-    // Most values of a series are numbers, plain or boxed, which would fail every test below.
+    // Most values of a series are numbers, plain or boxed, which would fail every test below. A NumPy float64
+    // is a float too, and reaches the engine as one.
     if (PyFloat_Check(value.ptr()) || PyLong_Check(value.ptr())) return value;
 
     const auto is = [&](Name cls) { return isinstance(value, global(cls)); };
@@ -57,16 +64,23 @@ Object cast_to_java(Object self, Object value) {
     if (is("BoundQuillon")) return value.attr("_j_observations");
     if (is("Observation")) return value.attr("_j_observation");
     if (is("list")) return self.call("convert_to_java_list", value);
-    if (is("tuple")) return self.call("_tsc.packages.time_series.core.utils.Pair", value[0], value[1]);
+    if (is("tuple")) {
+        const Object pair = self.attr("_tsc.packages.time_series.core.utils.Pair");
+        const Object left = python_scalar(value[0]);
+        return pair(left, python_scalar(value[1]));
+    }
     if (is("dict")) return self.call("convert_to_java_map", value);
     if (is("Prediction")) return value.attr("_j_prediction");
     if (is("str")) return global("JString")(value);
-    return value;
+    return python_scalar(value);
 }
 
 Object to_java_collection(const Object& self, Name java_class, const Object& items) {
     const Object collection = self.attr("_tsc.packages.java.util").call(java_class, len(items));
-    for (const Object& item : items) collection.call("add", self.call("cast_to_j_if_necessary", item));
+    for (const Object& item : items) {
+        const Object add = collection.attr("add");
+        add(self.call("cast_to_j_if_necessary", item));
+    }
     return collection;
 }
 
@@ -74,7 +88,10 @@ Object to_java_map(Object self, Object python_dict) {
     const Object map = self.call("_tsc.packages.java.util.HashMap");
     for (const Object& item : python_dict.call("items")) {
         const auto [key, value] = unpack<2>(item);
-        map.call("put", key, self.call("cast_to_j_if_necessary", value));
+        const Object put = map.attr("put");
+        // The key is handed on as it is, but a NumPy key as the Python value that it stands for.
+        const Object j_key = python_scalar(key);
+        put(j_key, self.call("cast_to_j_if_necessary", value));
     }
     return map;
 }

@@ -15,20 +15,38 @@ bool leaves_as_is(const Object& type_code) {
            overflow == 0;
 }
 
+// An argument's Python value, and what is to be remembered of it: the code found for the first value of its
+// class, or None where the kept code was used.
+struct Converted {
+    Object value;
+    Object type_code = {};
+    Object value_class = {};
+};
+
 // The kept type code holds only for values of the class that it was found for: the code of a text would turn
-// a missing value into "None". Code and class are read together and written together, with no Python code
-// between, so threads that share an adapter never see a mixed pair.
-Object to_python(const Object& self, const KindMemory& memory, const Object& value) {
+// a missing value into "None".
+Converted convert(const Object& self, const KindMemory& memory, const Object& value) {
     const Object value_class = type(value);
     const Object kept =
         self.attr(memory.value_class).is(value_class) ? self.attr(memory.type_code) : Object();
-    if (leaves_as_is(kept)) return value;
+    if (leaves_as_is(kept)) return {value};
     const Object result = self.call("_java_bridge.cast_to_py_if_necessary", value, kept);
-    if (kept.is_none()) {
-        self.set_attr(memory.type_code, result[1]);
-        self.set_attr(memory.value_class, value_class);
-    }
-    return result[0];
+    if (!kept.is_none()) return {result[0]};
+    return {result[0], result[1], value_class};
+}
+
+// Code and class are written together, with no Python code between, so threads that share an adapter never
+// see a mixed pair.
+void remember(const Object& self, const KindMemory& memory, const Converted& converted) {
+    if (converted.value_class.is_none()) return;
+    self.set_attr(memory.type_code, converted.type_code);
+    self.set_attr(memory.value_class, converted.value_class);
+}
+
+Object to_python(const Object& self, const KindMemory& memory, const Object& value) {
+    const Converted converted = convert(self, memory, value);
+    remember(self, memory, converted);
+    return converted.value;
 }
 
 Object to_java(const Object& self, const Object& value) {
@@ -38,8 +56,9 @@ Object to_java(const Object& self, const Object& value) {
 }
 
 Object to_java_pair(const Object& self, const Object& items) {
+    const Object pair = self.attr("_java_bridge.package_root.time_series.core.utils.Pair");
     const Object left = to_java(self, items[0]);
-    return self.call("_java_bridge.package_root.time_series.core.utils.Pair", left, to_java(self, items[1]));
+    return pair(left, to_java(self, items[1]));
 }
 
 Adapter map_function(const char* parameter) {
@@ -58,7 +77,9 @@ Adapter optional_function(Object (*convert)(const Object& self, const Object& re
     const auto evaluate = [convert](Object self, Object value) {
         const Object result = self.call("_func", to_python(self, only, value));
         const Object optional = self.attr("_java_bridge.package_root.java.util.Optional");
-        return result.is_none() ? optional.call("empty") : optional.call("of", convert(self, result));
+        if (result.is_none()) return optional.call("empty");
+        const Object of = optional.attr("of");
+        return of(convert(self, result));
     };
     return {
         .parameter = "func",
@@ -86,13 +107,14 @@ Adapter transform(std::vector<Parameter> parameters) {
     };
 }
 
-Object compare(Object self, Object a, Object b) { return self.call("_func", a, b); }
+// What the engine takes as a number or a truth value may come back from NumPy.
+Object compare(Object self, Object a, Object b) { return python_scalar(self.call("_func", a, b)); }
 
 }  // namespace
 
 Adapter filter_function() {
     const auto evaluate = [](Object self, Object value) {
-        return self.call("_f", to_python(self, only, value));
+        return python_scalar(self.call("_f", to_python(self, only, value)));
     };
     return {
         .parameter = "f",
@@ -108,8 +130,11 @@ Adapter nary_map_function() { return map_function("obj"); }
 
 Adapter binary_map_function() {
     const auto evaluate = [](Object self, Object a, Object b) {
-        const Object left = to_python(self, first, a);
-        return to_java(self, self.call("_f", left, to_python(self, second, b)));
+        // Both arguments are converted before either code is kept.
+        const Converted left = convert(self, first, a), right = convert(self, second, b);
+        remember(self, first, left);
+        remember(self, second, right);
+        return to_java(self, self.call("_f", left.value, right.value));
     };
     return {
         .parameter = "f",
@@ -126,7 +151,8 @@ Adapter optional_pair_map_function() { return optional_function(to_java_pair); }
 Adapter interpolator() {
     const auto interpolate = [](Object self, Object history, Object future, Object timestamp) {
         const Object before = wrap(self, "BoundQuillon", history);
-        return self.call("_interpolator_f", before, wrap(self, "BoundQuillon", future), timestamp);
+        const Object after = wrap(self, "BoundQuillon", future);
+        return python_scalar(self.call("_interpolator_f", before, after, timestamp));
     };
     const auto one = [](Object) { return 1; };
     return {

@@ -19,8 +19,8 @@ Adapter ranged_reader(Object (*answer)(const Object& self, const Object& observa
         .methods = {
             {"read", {"start", "end", "inclusive_bounds"}, {}, read},
             {"close", {}, {}, [](Object self) { self.call("_py_reader.close"); }},
-            {"start", {}, {}, [](Object self) { return self.call("_py_reader.start"); }},
-            {"end", {}, {}, [](Object self) { return self.call("_py_reader.end"); }},
+            {"start", {}, {}, [](Object self) { return python_scalar(self.call("_py_reader.start")); }},
+            {"end", {}, {}, [](Object self) { return python_scalar(self.call("_py_reader.end")); }},
         },
     };
 }
@@ -52,8 +52,8 @@ Adapter stream_reader() {
             {"parse",
              {"message"},
              {},
-             [](Object self, Object raw) { return self.call("_py_reader._parse", raw); }},
-            {"read", {}, {}, [](Object self) { return self.call("_py_reader._read"); }},
+             [](Object self, Object raw) { return python_scalar(self.call("_py_reader._parse", raw)); }},
+            {"read", {}, {}, [](Object self) { return python_scalar(self.call("_py_reader._read")); }},
             {"isFinite", {}, {}, never},
             {"isFinished", {}, {}, never},
         },

@@ -19,7 +19,7 @@ void define_filling(Class& cls) {
         .body = [](Object self, Object period, Object func) {
             const Object interpolator = as_interpolator(self, func);
             const Object resample = engine(self, "core.utils.PythonConnector.resample");
-            return derived(self, resample(peer(self), period, interpolator));
+            return derived(self, resample(peer(self), python_scalar(period), interpolator));
         },
     });
 }

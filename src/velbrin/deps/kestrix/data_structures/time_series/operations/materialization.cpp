@@ -4,22 +4,38 @@
 namespace velbrin {
 namespace {
 
+Object bound_quillon() {
+    return import_from("velbrin.deps.kestrix.data_structures.observations.BoundQuillon", "BoundQuillon");
+}
+
+// `cls(self._tsc, self._j_ts.materialize(*arguments))`
+Object evaluated(const Object& self, const Object& cls, std::span<const Object> arguments) {
+    const Object tsc = self.attr("_tsc");
+    return cls(tsc, peer(self).attr("materialize").apply(arguments));
+}
+
 Object materialize(Object self, Object start, Object end, Object inclusive) {
-    if (start.is_none() != end.is_none()) {
+    if (start.is_none() && end.is_none()) {
+        return guarded("collecting data", [&] {
+            const Object cls = bound_quillon();
+            const Object arguments[] = {inclusive};
+            return evaluated(self, cls, arguments);
+        });
+    }
+    if (start.is_none() || end.is_none()) {
         const Object range = peer(self).call("estimateRange");
         if (start.is_none()) start = range.call("left");
         if (end.is_none()) end = range.call("right");
     }
+    // With both bounds given, a missing class is the caller's to see, not an issue of the evaluation.
+    const Object cls = bound_quillon();
     return guarded("collecting data", [&] {
-        const Object cls =
-            import_from("velbrin.deps.kestrix.data_structures.observations.BoundQuillon", "BoundQuillon");
         if (is_datetime(start) && is_datetime(end)) {
             start = to_zoned_date_time(self, start);
             end = to_zoned_date_time(self, end);
         }
-        const Object evaluate = peer(self).attr("materialize");
-        return cls(self.attr("_tsc"),
-                   start.is_none() ? evaluate(inclusive) : evaluate(start, end, inclusive));
+        const Object arguments[] = {start, end, inclusive};
+        return evaluated(self, cls, arguments);
     });
 }
 
@@ -47,7 +63,8 @@ Object get_item(Object self, Object item) {
     if (!is_datetime(item[0]) || !is_datetime(item[1])) {
         raise("TSErrorWithMessage", "If slicing with tuple, you must use datetime");
     }
-    return self.call("materialize", item[0], item[1]);
+    const Object start = item[0], end = item[1];
+    return self.call("materialize", start, end);
 }
 
 // A Python test, an engine expression, or a value that an observation's value must equal.
@@ -69,8 +86,11 @@ Object find(Object self, Object wanted, Object find_first) {
     const Object found = peer(self).call("find", filter, find_first);
     if (!found.call("isPresent")) return {};
     const Object match = found.call("get");
-    return import_from("velbrin.deps.kestrix.data_structures.observations.Observation", "Observation")(
-        self.attr("_tsc"), match.call("getTimeTick"), match.call("getValue"));
+    const Object cls =
+        import_from("velbrin.deps.kestrix.data_structures.observations.Observation", "Observation");
+    const Object tsc = self.attr("_tsc");
+    const Object time_tick = match.call("getTimeTick");
+    return cls(tsc, time_tick, match.call("getValue"));
 }
 
 }  // namespace

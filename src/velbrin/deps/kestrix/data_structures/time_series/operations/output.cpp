@@ -8,9 +8,9 @@ Object write(Object self, Object start, Object end, Object inclusive) {
     if (start.is_none() != end.is_none()) {
         raise("ValueError", "start and end must be either both be specified or neither be specified");
     }
-    const Object j_write = peer(self).attr("write");
-    return global("QuillonWriter")(self.attr("_tsc"),
-                                   start.is_none() ? j_write(inclusive) : j_write(start, end, inclusive));
+    const Object cls = global("QuillonWriter");
+    const Object tsc = self.attr("_tsc"), j_write = peer(self).attr("write");
+    return cls(tsc, start.is_none() ? j_write(inclusive) : j_write(start, end, inclusive));
 }
 
 void print(Object self, Object start, Object end, Object inclusive, Object human_readable) {

@@ -11,7 +11,8 @@ Object segment_quillon() {
 
 Object segmented(const Object& cls, const Object& self, Name engine_method,
                  const std::vector<Object>& arguments) {
-    return cls(self.attr("_tsc"), peer(self).attr(engine_method).apply(arguments));
+    const Object tsc = self.attr("_tsc");
+    return cls(tsc, peer(self).attr(engine_method).apply(arguments));
 }
 
 // The engine method is found before the function is wrapped for it.

@@ -18,10 +18,15 @@ inline Object derived(const Object& self, const Object& j_ts) {
     return global("Quillon")(self.attr("_tsc"), j_ts);
 }
 
-// The new series that a method of the engine series makes.
+// The new series that a method of the engine series makes, as `Quillon(self._tsc, self._j_ts.method(...))`
+// reads: the class, the context and the method are found before the engine is called. A NumPy scalar reaches
+// the engine as the Python value that it stands for.
 template <class... Arguments>
 Object derive(const Object& self, Name engine_method, const Arguments&... arguments) {
-    return derived(self, peer(self).call(engine_method, arguments...));
+    const Object cls = global("Quillon");
+    const Object tsc = self.attr("_tsc");
+    const Object method = peer(self).attr(engine_method);
+    return cls(tsc, method(python_scalar(arguments)...));
 }
 
 // Tells a Python function from an engine object.

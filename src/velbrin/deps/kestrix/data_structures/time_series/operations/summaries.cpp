@@ -7,8 +7,10 @@ namespace {
 Object reduce(Object self, Object args) {
     return guarded("reducing", [&] {
         if (!args) raise("ValueError", "must provide at least one argument");
-        return len(args) == 1 ? peer(self).call("reduce", args[0])
-                              : peer(self).call("reduce", peer(args[0]), args[1]);
+        const Object j_reduce = peer(self).attr("reduce");
+        if (len(args) == 1) return j_reduce(args[0]);
+        const Object other = peer(args[0]);
+        return j_reduce(other, args[1]);
     });
 }
 
@@ -22,10 +24,12 @@ Object describe(Object self) {
     if (starts_with_number(self.call("materialize"))) {
         const Object cls = import_from("velbrin.deps.kestrix.data_structures.NumStats", "NumStats");
         const Object reducer = engine(self, "transforms.reducers.math.MathReducers.describeNumeric")();
-        return cls(self.attr("_tsc"), peer(self).call("reduce", reducer));
+        const Object tsc = self.attr("_tsc");
+        return cls(tsc, peer(self).call("reduce", reducer));
     }
     const Object cls = import_from("velbrin.deps.kestrix.data_structures.Stats", "Stats");
-    return cls(self.attr("_tsc"), peer(self).call("describe"));
+    const Object tsc = self.attr("_tsc");
+    return cls(tsc, peer(self).call("describe"));
 }
 
 }  // namespace

@@ -22,28 +22,34 @@ bool is_python_transform(const Arity& arity, const Object& transform) {
     return bool(global("issubclass")(type(transform), base));
 }
 
-Object engine_transform(const Object& self, const Arity& arity, const Object& transform) {
-    const Object engine_class = engine(self, arity.engine_class);
-    return engine_class(adapter(self, arity.factory, transform));
+// `Quillon(self._tsc, self._j_ts.transform(*others, transform))`, with the names read first, in that order. A
+// Python transform goes to the engine inside the engine's transform for Python, whose names are read after
+// the others' series and before the transform is wrapped.
+Object transformed(const Object& self, const Arity& arity, std::span<const Object> others, Object transform) {
+    const bool in_python = is_python_transform(arity, transform);
+    const Object cls = global("Quillon");
+    const Object tsc = self.attr("_tsc");
+    const Object method = peer(self).attr("transform");
+    std::vector<Object> arguments;
+    for (const Object& other : others) arguments.push_back(peer(other));
+    if (in_python) {
+        const Object engine_class = engine(self, arity.engine_class);
+        const Object factory = self.attr("_tsc.java_bridge.java_implementations").attr(arity.factory);
+        transform = engine_class(factory(transform));
+    }
+    arguments.push_back(transform);
+    return cls(tsc, method.apply(arguments));
 }
 
 Object transform(Object self, Object args) {
     switch (len(args)) {
         case 0:
             raise("ValueError", "must provide at least one argument");
-        case 1: {
-            const Object& transform = args[0];
-            const bool in_python = is_python_transform(unary, transform);
-            return derive(self, "transform",
-                          in_python ? engine_transform(self, unary, transform) : transform);
-        }
+        case 1:
+            return transformed(self, unary, {}, args[0]);
         case 2: {
-            // The other series is read before a Python transform is wrapped.
-            const Object& transform = args[1];
-            const bool in_python = is_python_transform(binary, transform);
-            const Object other = peer(args[0]);
-            return derive(self, "transform", other,
-                          in_python ? engine_transform(self, binary, transform) : transform);
+            const Object others[] = {args[0]};
+            return transformed(self, binary, others, args[1]);
         }
         default:
             raise("TypeError", "transform() takes a transform, or another time-series and a transform");
