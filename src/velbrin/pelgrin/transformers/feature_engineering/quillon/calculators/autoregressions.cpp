@@ -1,4 +1,5 @@
 // Regressions of the series on its own past, and the test for a unit root that rests on one.
+#include "blas_threads.h"
 #include "counts.h"
 #include "families.h"
 #include "least_squares_ar.h"
@@ -20,7 +21,8 @@ Object ar_coefficient(const Object& x, const Object& index, const Object& order)
     const Object model = global("AR")(global("list")(x));
     const Object fitted = value_or({}, {"LinAlgError", "ValueError"}, [&] {
         refuse_hidden_infinities(x, order);
-        return model.call("fit", kw("maxlag", order), kw("solver", "mle")).attr("params");
+        return on_one_blas_thread(
+            [&] { return model.call("fit", kw("maxlag", order), kw("solver", "mle")).attr("params"); });
     });
     // A failed fit counts as `order` parameters, one too few, all NaN. A range is indexed as a list of them
     // would be, and takes no memory however large the order is.
@@ -65,8 +67,9 @@ void define_autoregressions(const Calculators& calculators) {
                 // Each value but the last enters a regression's design, which LAPACK must not see
                 // non-finite (see `refuse_non_finite`); where it returns, every such test fails.
                 if (!np("isfinite")(x.slice({}, -1)).call("all")) return Object(not_a_number);
-                return value_or(not_a_number, {"LinAlgError", "ValueError", "MissingDataError"},
-                                [&] { return global("adfuller")(x)[position]; });
+                return value_or(not_a_number, {"LinAlgError", "ValueError", "MissingDataError"}, [&] {
+                    return on_one_blas_thread([&] { return global("adfuller")(x); })[position];
+                });
             },
         });
     }
