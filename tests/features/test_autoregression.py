@@ -200,8 +200,8 @@ def test_orders_that_statsmodels_0_12_read_its_own_way(case, expected):
 
 
 def test_other_fits_of_non_finite_values_give_what_a_returning_lapack_gives():
-    # The Dickey-Fuller outcomes are those of statsmodels 0.12.2, the SVD's those of NumPy 1.21. A NaN
-    # leaves the drift's bins, so only infinities reach its fit.
+    # The Dickey-Fuller outcomes are those of statsmodels 0.12.2, the SVD's those of NumPy 1.21. Whether an
+    # infinity leaves the drift's bins depends on the release of pandas; either way the drift is a number.
     walk = noise[:20].cumsum().tolist()
     names = ["augmented_dickey_fuller_teststat", "augmented_dickey_fuller_p_value"]
     names += ["augmented_dickey_fuller_used_lag", "svd_entropy", "friedrich_coefficients"]
@@ -212,12 +212,10 @@ def test_other_fits_of_non_finite_values_give_what_a_returning_lapack_gives():
         x[place] = value
         rows.append([[name, x, {"ignore_nan": False}] for name in names])
         used_lag = "nan" if place < 19 else "0.0"
-        if value == value:
-            expected.append(["nan", "nan", used_lag, "nan", "nan", "nan"])
-        else:
-            expected.append(["nan", "nan", used_lag, "LinAlgError"])
+        expected.append(["nan", "nan", used_lag, "nan" if value == value else "LinAlgError"])
     outcomes = outcomes_in_fresh_process(rows)
-    assert [row[: len(wanted)] for row, wanted in zip(outcomes, expected)] == expected
+    assert [row[:4] for row in outcomes] == expected
+    assert all(isinstance(float(drift), float) for row in outcomes for drift in row[4:])
 
 
 def blas_threads():

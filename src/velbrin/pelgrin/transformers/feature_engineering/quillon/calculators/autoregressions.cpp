@@ -10,7 +10,9 @@ namespace {
 // Where the lags hold -inf but statsmodels' own check of the design would pass them on to LAPACK. A NaN or
 // +inf makes that check fail first, with MissingDataError, which reaches the caller.
 void refuse_hidden_infinities(const Object& x, const Object& order) {
-    if (PyBool_Check(order.ptr()) || !PyIndex_Check(order.ptr())) return;
+    if (PyBool_Check(order.ptr()) ||
+        !(PyLong_Check(order.ptr()) || global("isinstance")(order, np("integer"))))
+        return;
     const Py_ssize_t lags = as_count(order);
     if (lags < 1 || lags >= len(x)) return;
     const Object design = lag_matrix(as_floats(x), lags);
