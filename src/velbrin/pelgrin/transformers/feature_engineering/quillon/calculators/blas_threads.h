@@ -1,6 +1,8 @@
 // Keeping the linear-algebra libraries on the calling thread.
 #pragma once
 
+#include <functional>
+
 #include "calculator.h"
 
 namespace velbrin {
