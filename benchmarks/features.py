@@ -3,9 +3,11 @@
 Run as `PYTHONPATH=tests python benchmarks/features.py`.
 """
 
-import multiprocessing
 import os
 import statistics
+import subprocess
+import sys
+import time
 from contextlib import contextmanager
 from functools import partial
 
@@ -107,23 +109,20 @@ LINEAR_ALGEBRA = [
 ]
 
 
-def spin():
-    while True:
-        pass
-
-
 @contextmanager
 def other_cores_busy():
     """Keep every core but one busy, as the other workers of a process pool would."""
-    spinners = [multiprocessing.Process(target=spin, daemon=True) for _ in range((os.cpu_count() or 2) - 1)]
-    for spinner in spinners:
-        spinner.start()
+    # Interpreters of their own: forked ones would share this process's pages, and make each of its first
+    # writes to them a copy.
+    spin = [sys.executable, "-c", "while True: pass"]
+    spinners = [subprocess.Popen(spin) for _ in range((os.cpu_count() or 2) - 1)]
+    time.sleep(0.5)
     try:
         yield
     finally:
         for spinner in spinners:
-            spinner.terminate()
-            spinner.join()
+            spinner.kill()
+            spinner.wait()
 
 
 def all_seconds(x):
@@ -139,10 +138,11 @@ def busy_cores():
     print(f"Linear algebra at 1,000 values, idle and with the other cores busy ({threads} BLAS threads;")
     print("to reach: at most 2 times as long)")
     x = noise(1_000)
-    idle = {name: seconds(name, x) for name in LINEAR_ALGEBRA}
+    # The best of a second's calls, as a machine that others share seldom keeps its cores busy for long.
+    idle = {name: seconds(name, x, budget=1) for name in LINEAR_ALGEBRA}
     idle_total = all_seconds(x)
     with other_cores_busy():
-        busy = {name: seconds(name, x) for name in LINEAR_ALGEBRA}
+        busy = {name: seconds(name, x, budget=1) for name in LINEAR_ALGEBRA}
         busy_total = all_seconds(x)
     idle["all calculators"], busy["all calculators"] = idle_total, busy_total
     for name in idle:
