@@ -3,7 +3,12 @@
 Run as `PYTHONPATH=tests python benchmarks/features.py`.
 """
 
+import os
 import statistics
+import subprocess
+import sys
+import time
+from contextlib import contextmanager
 from functools import partial
 
 import numpy as np
@@ -107,11 +112,65 @@ def all_calculators():
         print(f"  {name:34}{times[name] * 1e3:10.3f} ms")
 
 
+# The calculators that reach the linear-algebra library.
+LINEAR_ALGEBRA = [
+    "ar_coefficient",
+    "augmented_dickey_fuller_teststat",
+    "augmented_dickey_fuller_p_value",
+    "augmented_dickey_fuller_used_lag",
+    "svd_entropy",
+    "friedrich_coefficients",
+    "max_langevin_fixed_point",
+]
+
+
+@contextmanager
+def other_cores_busy():
+    """Keep every core but one busy, as the other workers of a process pool would."""
+    # Interpreters of their own: forked ones would share this process's pages, and make each of its first
+    # writes to them a copy.
+    spin = [sys.executable, "-c", "while True: pass"]
+    spinners = [subprocess.Popen(spin) for _ in range((os.cpu_count() or 2) - 1)]
+    time.sleep(0.5)
+    try:
+        yield
+    finally:
+        for spinner in spinners:
+            spinner.kill()
+            spinner.wait()
+
+
+def all_seconds(x):
+    return sum(
+        seconds(name, x, budget=0.05)
+        for name, value in vars(functions).items()
+        if type(value) is type(functions.mean) and not name.startswith("_")
+    )
+
+
+def busy_cores():
+    threads = os.environ.get("OPENBLAS_NUM_THREADS", "the default")
+    print(f"Linear algebra at 1,000 values, idle and with the other cores busy ({threads} BLAS threads;")
+    print("to reach: at most 2 times as long)")
+    x = noise(1_000)
+    # The best of a second's calls, as a machine that others share seldom keeps its cores busy for long.
+    idle = {name: seconds(name, x, budget=1) for name in LINEAR_ALGEBRA}
+    idle_total = all_seconds(x)
+    with other_cores_busy():
+        busy = {name: seconds(name, x, budget=1) for name in LINEAR_ALGEBRA}
+        busy_total = all_seconds(x)
+    idle["all calculators"], busy["all calculators"] = idle_total, busy_total
+    for name in idle:
+        ratio = busy[name] / idle[name]
+        print(f"  {name:34}{idle[name] * 1e3:10.3f} ms {busy[name] * 1e3:10.3f} ms {ratio:6.2f} times")
+
+
 def main():
     kernels()
     approximate_entropy()
     overheads()
     all_calculators()
+    busy_cores()
 
 
 if __name__ == "__main__":

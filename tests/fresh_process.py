@@ -5,9 +5,10 @@ import sys
 import textwrap
 
 
-def run_python(code, **options):
-    """Run the code in a new interpreter, which must exit cleanly, and return what it printed."""
+def run_python(code, timeout=300, **options):
+    """Run the code in a new interpreter, which must exit cleanly within `timeout` seconds, and return what it
+    printed."""
     command = [sys.executable, "-c", textwrap.dedent(code)]
-    finished = subprocess.run(command, capture_output=True, text=True, timeout=300, **options)
+    finished = subprocess.run(command, capture_output=True, text=True, timeout=timeout, **options)
     assert finished.returncode == 0, finished.stdout + finished.stderr
     return finished.stdout.strip()

@@ -33,6 +33,9 @@ Object fit_drift(const Object& x, const Object& order, const Object& bins) {
     const Object means =
         steps.call("groupby", "quantiles").call("mean").call("reset_index", kw("drop", true)).call("dropna");
     if (len(means) == 0) return unknown();
+    // An infinite level or step would reach LAPACK, whose least squares either never return from a
+    // non-finite matrix or fail to converge on it.
+    if (!np("isfinite")(means).call("all").call("all")) return unknown();
     const Object fitted = value_or({}, {"np.linalg.LinAlgError", "ValueError"}, [&] {
         return np("polyfit")(means["signal"], means["delta"], kw("deg", order));
     });

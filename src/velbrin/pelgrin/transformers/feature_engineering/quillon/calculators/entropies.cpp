@@ -57,6 +57,14 @@ Object pattern_counts(const Object& patterns, Py_ssize_t order) {
     return np("unique")(numbers, kw("return_counts", true))[1];
 }
 
+// Some builds of LAPACK never return from the SVD of a non-finite matrix. The others fail to converge where
+// it holds NaN, and give NaN for every singular value where it holds infinities only.
+Object singular_values(const Object& windows) {
+    if (np("isfinite")(windows).call("all")) return np("linalg.svd")(windows, kw("compute_uv", false));
+    if (np("isnan")(windows).call("any")) raise("np.linalg.LinAlgError", "SVD did not converge");
+    return np("full")(global("min")(windows.attr("shape")), not_a_number);
+}
+
 // In bits. A share of zero adds nothing, but there is no entropy of nothing at all.
 Object entropy(const Object& shares) {
     if (!shares.call("any")) return to_scalar(not_a_number);
@@ -112,7 +120,7 @@ void define_entropies(const Calculators& calculators) {
         .summary = "Computes the entropy of the singular values of the matrix of windows, in bits.",
         .options = {order, delay, normalize},
         .body = [](Object x, Object order, Object delay, Object normalize) {
-            const Object values = np("linalg.svd")(windows_of(x, order, delay), kw("compute_uv", false));
+            const Object values = singular_values(windows_of(x, order, delay));
             const Object bits = entropy(values / global("sum")(values));
             return normalize ? bits / np("log2")(order) : bits;
         },
