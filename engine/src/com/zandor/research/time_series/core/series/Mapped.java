@@ -36,7 +36,7 @@ final class Mapped extends SameTicks {
             for (int from = 0; from < results.length; from += RUN) {
                 Object[] run = new Object[Math.min(RUN, results.length - from)];
                 for (int i = 0; i < run.length; i++) run[i] = part.valueAt(from + i);
-                Object mapped = function.evaluateAll(run);
+                Object mapped = function.evaluateAll(numbers(run));
                 if (mapped instanceof double[] numbers) mapped = Arrays.stream(numbers).boxed().toArray();
                 Checks.require(mapped instanceof Object[] answers && answers.length == run.length,
                         "the function of map must give one value for each value");
@@ -44,6 +44,16 @@ final class Mapped extends SameTicks {
             }
             return part.withValues(i -> results[i]);
         });
+    }
+
+    /** The values as doubles if all are, else as they are. */
+    private static Object numbers(Object[] values) {
+        double[] numbers = new double[values.length];
+        for (int i = 0; i < values.length; i++) {
+            if (!(values[i] instanceof Double number)) return values;
+            numbers[i] = number;
+        }
+        return numbers;
     }
 
     @Override
