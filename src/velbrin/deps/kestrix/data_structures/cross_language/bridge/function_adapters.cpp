@@ -73,26 +73,6 @@ Adapter map_function(const char* parameter) {
     };
 }
 
-// The engine asks for a run of values in one call, since each call from Java takes the GIL and hands it on
-// after. Numbers cross both ways as one array of doubles: JPype would box each result by calling Java, and
-// hand the GIL on around every such call too.
-Object map_each(Object self, Object values) {
-    const Object doubles = global("JArray")(global("JDouble"));
-    const Object given = type(values).is(doubles) ? global("memoryview")(values).call("tolist") : values;
-    std::vector<Object> results;
-    bool all_floats = true;
-    for (const Object& value : given) {
-        results.push_back(to_java(self, self.call("_f", to_python(self, only, value))));
-        all_floats = all_floats && PyFloat_CheckExact(results.back().ptr());
-    }
-    try {
-        return (all_floats ? doubles : global("JArray")(global("JObject")))(tuple(results));
-    } catch (const Error& error) {
-        if (!matches(error, {"TypeError"})) throw;
-        raise("TypeError", "the function gave a value of a type that the engine cannot hold", error);
-    }
-}
-
 Adapter optional_function(Object (*convert)(const Object& self, const Object& result)) {
     const auto evaluate = [convert](Object self, Object value) {
         const Object result = self.call("_func", to_python(self, only, value));
@@ -144,11 +124,7 @@ Adapter filter_function() {
     };
 }
 
-Adapter unary_map_function() {
-    Adapter adapter = map_function("obj_in");
-    adapter.methods.push_back({"evaluateAll", {"values"}, {}, map_each});
-    return adapter;
-}
+Adapter unary_map_function() { return map_function("obj_in"); }
 
 Adapter nary_map_function() { return map_function("obj"); }
 

@@ -65,7 +65,7 @@ public final class Quillon {
 
     public Quillon map(UnaryMapFunction function) {
         Checks.given(function, "function");
-        return derive(input -> Mapped.byRuns(input, function));
+        return mapAt((part, i) -> function.evaluate(part.valueAt(i)));
     }
 
     public Quillon mapWithIndex(BinaryMapFunction function) {
