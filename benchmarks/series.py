@@ -4,6 +4,7 @@ The unit is one crossing: one call of a bare Python callback from a Java loop, m
 """
 
 import os
+import threading
 from functools import partial
 
 import jpype
@@ -19,6 +20,7 @@ SIZE = 1_000_000
 CALLBACKS = 100_000
 READ_SIZE = 100_000  # each read observation is a Python object with an engine peer
 SECONDS = 1.5  # for each figure: enough for Java to compile the loop
+THREADS, THREAD_VALUES = 8, 50_000
 
 
 @jpype.JImplements("java.util.function.UnaryOperator", deferred=True)
@@ -144,6 +146,36 @@ def report_callbacks(seconds):
     print(f"  (scaled from {CALLBACKS:,} values; a bare callback that returns -x costs {bare:.2f})")
 
 
+def time_threads():
+    """Eight jobs that each map a Python function over values of their own, on eight threads and on one.
+
+    Python runs on one thread at a time, so eight threads can at best take as long as one: the ratio tells
+    what the hand-offs between them cost.
+    """
+    numbers = np.random.default_rng(0).random((THREADS, THREAD_VALUES))
+    jobs = [time_series(row).map(lambda value: value + 1).materialize for row in numbers]
+
+    def one_after_another():
+        for job in jobs:
+            job()
+
+    def side_by_side():
+        threads = [threading.Thread(target=job) for job in jobs]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+
+    rounds = [[best_time(run, 0) for run in (one_after_another, side_by_side)] for _ in range(10)]
+    alone, together = np.min(rounds, axis=0)
+    ratio = together / alone
+    verdict = "met" if ratio <= 1.5 else "MISSED"
+    print(
+        f"{THREADS} jobs of {THREAD_VALUES:,} mapped values: {alone * 1e3:.1f} ms on one thread, "
+        f"{together * 1e3:.1f} ms on {THREADS}, ratio {ratio:.2f}, target 1.5, {verdict}"
+    )
+
+
 def count_calls():
     calls = []
 
@@ -177,6 +209,7 @@ def main():
     time_reading(unit)
     print()
     count_calls()
+    time_threads()
 
 
 if __name__ == "__main__":
