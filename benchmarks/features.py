@@ -87,8 +87,8 @@ def approximate_entropy():
     against_twin("approximate_entropy", noise(1_000))
     print("  at 100,000 values (to reach: each within 1.5 times noise)")
     times = {label: seconds("approximate_entropy", x) for label, x in tied_series(100_000).items()}
-    for label, time in times.items():
-        print(f"    {label:32}{time:8.3f} s {time / times['noise']:8.2f} times noise")
+    for label, taken in times.items():
+        print(f"    {label:32}{taken:8.3f} s {taken / times['noise']:8.2f} times noise")
     print(f"  at 1,000,000 values of noise: {seconds('approximate_entropy', noise(1_000_000)):.2f} s")
 
 
