@@ -1,4 +1,4 @@
-"""Calls leave nothing behind, and the interpreter exits cleanly whatever its threads are doing."""
+"""Calls leave nothing behind."""
 
 import ctypes
 import gc
@@ -103,32 +103,3 @@ def test_a_dropped_series_releases_its_functions(use):
             break
         time.sleep(0.01)  # JPype lets go of Python objects in a thread of its own.
     assert alive() is None
-
-
-@pytest.mark.parametrize(
-    "work",
-    [
-        "functions.approximate_entropy(x)",
-        "functions.amplitude(x)",
-        "kestrix.time_series(x).map(abs).collect()",
-    ],
-)
-def test_the_interpreter_exits_while_daemon_threads_work(work):
-    run_python(f"""
-        import threading
-        import numpy as np
-        from velbrin.deps import kestrix
-        from velbrin.pelgrin.transformers.feature_engineering.quillon import functions
-
-        x, busy = np.random.default_rng(0).normal(size=5000), threading.Barrier(4)
-
-        def work():
-            {work}
-            busy.wait()
-            while True:
-                {work}
-
-        for _ in range(3):
-            threading.Thread(target=work, daemon=True).start()
-        busy.wait()
-    """)

@@ -1,5 +1,6 @@
 """The one context of the process, through which every object reaches the Java engine."""
 
+import atexit
 import datetime
 import functools
 import os
@@ -18,8 +19,14 @@ _JVM_OPTIONS = (
     "-Xrs",
 )
 
+# How long the exit waits for calls from the engine into Python that are under way, in milliseconds.
+_DRAIN_MILLIS = 5000
+
 _lock = threading.Lock()
 _context = None
+# The thread that closes the engine's gate into Python as the interpreter exits, and whether it has.
+_closer = None
+_closed = False
 
 
 class TSContext:
@@ -39,8 +46,14 @@ class TSContext:
         self.interpolators = interpolators
         self.java_bridge = JPypeJavaBridge(self)
         _start(self.java_bridge)
-        self.packages = self.java_bridge.package_root
-        _register_conversions(self.packages)
+        self._packages = self.java_bridge.package_root
+        _register_conversions(self._packages)
+
+    @property
+    def packages(self):
+        """The roots of the Java packages, through which work in the engine begins."""
+        admit()
+        return self._packages
 
     @property
     def is_jvm_active(self):
@@ -50,6 +63,7 @@ class TSContext:
 def get_or_create():
     """Return the context. The first call starts the Java virtual machine."""
     global _context
+    admit()
     if _context is None:
         with _lock:
             if _context is None:
@@ -64,6 +78,35 @@ def get_or_create():
     return _context
 
 
+def admit():
+    """Let the calling thread on to work in the engine, unless the interpreter is exiting.
+
+    Then only the thread that exits goes on, since atexit callbacks may still compute with series. Any other
+    waits for ever without the GIL, as Python would end it anyway: in the engine's gate while the exit waits
+    for the calls into Python under way, which gives up this thread's own; afterwards here, since the JVM
+    may be gone.
+    """
+    closer = _closer
+    if closer is None or closer == threading.get_ident():
+        return
+    if not _closed:
+        _context._packages.time_series.core.utils.PythonGate.admit()
+    parked = threading.Lock()
+    parked.acquire()
+    parked.acquire()
+
+
+def _close_gate(gate):
+    # Registered once the JVM runs, so that it runs before JPype's own exit, which frees what callbacks need
+    # without waiting for those under way. JPype lets go of the GIL while Java waits for them.
+    global _closer, _closed
+    if not jpype.isJVMStarted():
+        return
+    _closer = threading.get_ident()
+    gate.close(_DRAIN_MILLIS)
+    _closed = True
+
+
 def _start(bridge):
     # The bridge passes on keywords only, and JPype takes the JVM's own options by position only.
     bridge._jpype = SimpleNamespace(startJVM=functools.partial(jpype.startJVM, *_JVM_OPTIONS))
@@ -76,6 +119,7 @@ def _start(bridge):
         ) from missing
     finally:
         bridge._jpype = jpype
+    atexit.register(_close_gate, bridge.package_root.time_series.core.utils.PythonGate)
     if threading.current_thread() is not threading.main_thread():
         # At exit Java would wait for ever for the thread that started it, unless that is a daemon.
         thread = bridge.package_root.java.lang.Thread

@@ -3,6 +3,7 @@ package com.zandor.research.time_series.core.series;
 import com.zandor.research.time_series.core.functions.Interpolator;
 import com.zandor.research.time_series.core.utils.Checks;
 import com.zandor.research.time_series.core.utils.ObservationCollection;
+import com.zandor.research.time_series.core.utils.PythonGate;
 import com.zandor.research.time_series.transforms.interpolators.Interpolators;
 
 /** An interpolator with the sizes that it wants, which are asked for once: Python's cost a crossing each. */
@@ -10,7 +11,7 @@ record Filler(Interpolator interpolator, int history, int future) {
     static final Filler NULLS = of(Interpolators.fill(null));
 
     static Filler of(Interpolator interpolator) {
-        Checks.given(interpolator, "interpolator");
+        interpolator = PythonGate.guard(Checks.given(interpolator, "interpolator"));
         return new Filler(interpolator, interpolator.getHistorySize(), interpolator.getFutureSize());
     }
 

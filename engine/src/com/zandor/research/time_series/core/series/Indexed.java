@@ -2,6 +2,7 @@ package com.zandor.research.time_series.core.series;
 
 import com.zandor.research.time_series.core.functions.BinaryMapFunction;
 import com.zandor.research.time_series.core.utils.ObservationCollection;
+import com.zandor.research.time_series.core.utils.PythonGate;
 
 /** Computes each value from the old one and its position in the whole series. */
 final class Indexed extends SameTicks {
@@ -9,7 +10,7 @@ final class Indexed extends SameTicks {
 
     Indexed(Source input, BinaryMapFunction function) {
         super(input);
-        this.function = function;
+        this.function = PythonGate.guard(function);
     }
 
     @Override

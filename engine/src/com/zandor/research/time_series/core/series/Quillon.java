@@ -16,6 +16,7 @@ import com.zandor.research.time_series.core.transform.python.PythonUnaryTransfor
 import com.zandor.research.time_series.core.utils.Checks;
 import com.zandor.research.time_series.core.utils.ObservationCollection;
 import com.zandor.research.time_series.core.utils.Pair;
+import com.zandor.research.time_series.core.utils.PythonGate;
 import com.zandor.research.time_series.core.utils.Segment;
 import com.zandor.research.time_series.core.utils.Segments;
 import com.zandor.research.time_series.core.utils.Stats;
@@ -63,8 +64,8 @@ public final class Quillon {
 
     // Single values
 
-    public Quillon map(UnaryMapFunction function) {
-        Checks.given(function, "function");
+    public Quillon map(UnaryMapFunction given) {
+        UnaryMapFunction function = PythonGate.guard(Checks.given(given, "function"));
         return mapAt((part, i) -> function.evaluate(part.valueAt(i)));
     }
 
@@ -378,7 +379,8 @@ public final class Quillon {
     }
 
     private Quillon join(
-            Join join, Quillon other, Interpolator left, Interpolator right, BinaryMapFunction function) {
+            Join join, Quillon other, Interpolator left, Interpolator right, BinaryMapFunction given) {
+        BinaryMapFunction function = PythonGate.guard(given);
         return merge(join, other, left, right, row -> function.evaluate(row.left(), row.right()));
     }
 

@@ -3,6 +3,7 @@ package com.zandor.research.time_series.core.series;
 import com.zandor.research.time_series.core.io.Lomrey;
 import com.zandor.research.time_series.core.utils.Checks;
 import com.zandor.research.time_series.core.utils.ObservationCollection;
+import com.zandor.research.time_series.core.utils.PythonGate;
 import com.zandor.research.time_series.core.utils.TSBuilder;
 import java.util.Iterator;
 import java.util.Optional;
@@ -12,7 +13,7 @@ final class Read extends Ranged {
     private final Lomrey reader;
 
     Read(Lomrey reader) {
-        this.reader = reader;
+        this.reader = PythonGate.guard(reader);
     }
 
     @Override

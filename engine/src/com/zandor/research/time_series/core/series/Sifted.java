@@ -4,6 +4,7 @@ import com.zandor.research.time_series.core.functions.UnaryMapFunction;
 import com.zandor.research.time_series.core.observation.Observation;
 import com.zandor.research.time_series.core.utils.Checks;
 import com.zandor.research.time_series.core.utils.ObservationCollection;
+import com.zandor.research.time_series.core.utils.PythonGate;
 import com.zandor.research.time_series.core.utils.TSBuilder;
 import com.zandor.research.time_series.core.utils.Ticks;
 import com.zandor.research.time_series.core.utils.Values;
@@ -32,7 +33,8 @@ final class Sifted extends Source {
         return new Sifted(input, part -> part.select(keep));
     }
 
-    static Sifted flatMap(Source input, UnaryMapFunction function) {
+    static Sifted flatMap(Source input, UnaryMapFunction given) {
+        UnaryMapFunction function = PythonGate.guard(given);
         return new Sifted(input, part -> {
             TSBuilder builder = new TSBuilder();
             for (int i = 0; i < part.size(); i++) {

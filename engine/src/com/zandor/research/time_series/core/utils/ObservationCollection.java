@@ -182,7 +182,8 @@ public class ObservationCollection implements Iterable<Observation> {
     }
 
     public final ObservationCollection mapSegments(BinaryMapFunction function) {
-        return new Deferred(() -> Segments.map(this, function));
+        BinaryMapFunction guarded = PythonGate.guard(function);
+        return new Deferred(() -> Segments.map(this, guarded));
     }
 
     public final Map<Object, ObservationCollection> flatten() {
@@ -190,7 +191,8 @@ public class ObservationCollection implements Iterable<Observation> {
     }
 
     public final Map<Object, ObservationCollection> flatten(UnaryMapFunction key) {
-        return Segments.flatten(this, i -> key.evaluate(valueAt(i)));
+        UnaryMapFunction guarded = PythonGate.guard(key);
+        return Segments.flatten(this, i -> guarded.evaluate(valueAt(i)));
     }
 
     @Override

@@ -66,8 +66,8 @@ public final class Values {
 
     /** The filter with its answers read by {@link #isTrue}. */
     public static Predicate<Object> predicate(FilterFunction filter) {
-        Checks.given(filter, "filter");
-        return value -> isTrue(filter.evaluate(value));
+        FilterFunction guarded = PythonGate.guard(Checks.given(filter, "filter"));
+        return value -> isTrue(guarded.evaluate(value));
     }
 
     /** The items of a list, a vector or a collection of observations; null for any other value. */

@@ -1,6 +1,7 @@
 package com.zandor.research.time_series.streaming.io;
 
 import com.zandor.research.time_series.core.functions.UnaryMapFunction;
+import com.zandor.research.time_series.core.utils.PythonGate;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Optional;
@@ -12,8 +13,8 @@ public final class PythonDrawvane {
     private final Supplier<List<?>> poll;
 
     public PythonDrawvane(UnaryMapFunction parser, Supplier<List<?>> poll) {
-        this.parser = parser;
-        this.poll = poll;
+        this.parser = PythonGate.guard(parser);
+        this.poll = PythonGate.guard(poll);
     }
 
     public Optional<?> parse(Object message) {

@@ -6,6 +6,7 @@ import com.zandor.research.time_series.core.observation.Observation;
 import com.zandor.research.time_series.core.transform.Segmenter;
 import com.zandor.research.time_series.core.utils.Checks;
 import com.zandor.research.time_series.core.utils.ObservationCollection;
+import com.zandor.research.time_series.core.utils.PythonGate;
 import com.zandor.research.time_series.core.utils.Segment;
 import com.zandor.research.time_series.core.utils.TSBuilder;
 import com.zandor.research.time_series.core.utils.Ticks;
@@ -18,7 +19,8 @@ import java.util.function.IntPredicate;
 public final class Partitions {
     private Partitions() {}
 
-    public static Segmenter byKey(UnaryMapFunction key) {
+    public static Segmenter byKey(UnaryMapFunction given) {
+        UnaryMapFunction key = PythonGate.guard(given);
         return all -> {
             Map<Object, TSBuilder> groups = new LinkedHashMap<>();
             for (Observation observation : all) {
@@ -35,7 +37,8 @@ public final class Partitions {
         };
     }
 
-    public static Segmenter atChanges(BinaryMapFunction isChange) {
+    public static Segmenter atChanges(BinaryMapFunction given) {
+        BinaryMapFunction isChange = PythonGate.guard(given);
         return all -> split(all, i -> Values.isTrue(isChange.evaluate(all.valueAt(i - 1), all.valueAt(i))));
     }
 

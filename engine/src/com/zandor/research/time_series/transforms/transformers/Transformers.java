@@ -5,6 +5,7 @@ import com.zandor.research.time_series.core.observation.Observation;
 import com.zandor.research.time_series.core.transform.UnaryTransform;
 import com.zandor.research.time_series.core.utils.Checks;
 import com.zandor.research.time_series.core.utils.ObservationCollection;
+import com.zandor.research.time_series.core.utils.PythonGate;
 import com.zandor.research.time_series.core.utils.TSBuilder;
 
 /** Transforms of a series or a segment. */
@@ -17,7 +18,8 @@ public final class Transformers {
                 all -> all.isEmpty() ? all : all.slice(1, all.size()).withValues(i -> stepAfter(all, i)));
     }
 
-    public static UnaryTransform mapObservations(UnaryMapFunction function) {
+    public static UnaryTransform mapObservations(UnaryMapFunction given) {
+        UnaryMapFunction function = PythonGate.guard(given);
         return new UnaryTransform(all -> {
             TSBuilder mapped = new TSBuilder();
             for (Observation observation : all) {

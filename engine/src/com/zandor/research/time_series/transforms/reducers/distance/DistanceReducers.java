@@ -2,6 +2,7 @@ package com.zandor.research.time_series.transforms.reducers.distance;
 
 import com.zandor.research.time_series.core.transform.BinaryReducer;
 import com.zandor.research.time_series.core.utils.Checks;
+import com.zandor.research.time_series.core.utils.PythonGate;
 import com.zandor.research.time_series.numerics.Convolution;
 import com.zandor.research.time_series.transforms.reducers.Reducers;
 import com.zandor.research.time_series.transforms.reducers.distance.dl.algorithm.EditDistance;
@@ -19,7 +20,8 @@ public final class DistanceReducers {
         return dl(new EqualValues());
     }
 
-    public static BinaryReducer dl(IMatcher matcher) {
+    public static BinaryReducer dl(IMatcher given) {
+        IMatcher matcher = PythonGate.guard(given);
         return (left, right) -> EditDistance.between(left, right, matcher);
     }
 
@@ -31,7 +33,8 @@ public final class DistanceReducers {
         return Reducers.ofTwoNumeric(Convolution::shapeBasedDistance);
     }
 
-    public static BinaryReducer nonTimewarpedDtw(IObjectDistanceCalculator cost) {
+    public static BinaryReducer nonTimewarpedDtw(IObjectDistanceCalculator given) {
+        IObjectDistanceCalculator cost = PythonGate.guard(given);
         return Reducers.paired((left, right) -> Warping.diagonal(left, right, cost));
     }
 
@@ -55,7 +58,8 @@ public final class DistanceReducers {
         return warping(cost, Band.itakura(constraint, 0.5 + centerOffsetPercentage / 200));
     }
 
-    private static BinaryReducer warping(IObjectDistanceCalculator cost, Band band) {
+    private static BinaryReducer warping(IObjectDistanceCalculator given, Band band) {
+        IObjectDistanceCalculator cost = PythonGate.guard(given);
         return (left, right) -> Warping.cheapestPath(left, right, cost, band);
     }
 }
