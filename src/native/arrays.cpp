@@ -1,5 +1,7 @@
 #include "native/arrays.h"
 
+#include <algorithm>
+
 #include <pybind11/numpy.h>
 
 #include "native/errors.h"
@@ -19,9 +21,14 @@ std::span<const T> read(const Object& series, Object& owner) {
     return {array.data(), static_cast<std::size_t>(array.size())};
 }
 
+// NumPy would copy given data with the GIL released, and a daemon thread that takes the GIL back while the
+// interpreter exits is unwound through pybind11's frames, which then free objects without it. Copying into a
+// new array of our own touches no Python.
 template <class T>
 Object copy_to_array(std::span<const T> values) {
-    return py::object(py::array_t<T>(std::ssize(values), values.data()));
+    py::array_t<T> array(std::ssize(values));
+    std::copy(values.begin(), values.end(), array.mutable_data());
+    return py::object(std::move(array));
 }
 
 }  // namespace
