@@ -2,6 +2,7 @@
 
 from concurrent.futures import ThreadPoolExecutor
 
+import jpype
 import pytest
 
 from sample_models import trained
@@ -9,7 +10,7 @@ from sample_series import HIGHEST, LOWEST, pairs
 from velbrin.deps import kestrix
 from velbrin.deps.kestrix import forecasters, time_series
 from velbrin.deps.kestrix.data_structures import Observation
-from velbrin.deps.kestrix.data_structures.cross_language.values import to_observation
+from velbrin.deps.kestrix.data_structures.cross_language.values import to_observation, to_python
 from velbrin.deps.kestrix.data_structures.observations.BoundQuillon import BLOCK
 
 NAN = float("nan")
@@ -167,3 +168,139 @@ def test_threads_may_read_one_collection_at_once(long_collection):
     with ThreadPoolExecutor(4) as pool:
         readings = list(pool.map(lambda step: pairs(long_collection[::step]), [1, -1, 1, 2, -3, 1, 1, 5]))
     assert readings == [expected[::step] for step in [1, -1, 1, 2, -3, 1, 1, 5]]
+
+
+# Texts that the engine made: Java's can hold half of a surrogate pair, which Python text never does.
+def java_text(*units):
+    text = jpype.JClass("java.lang.StringBuilder")()
+    for unit in units:
+        text.appendCodePoint(unit)
+    return text.toString()
+
+
+def high():
+    return java_text(0xD83D)
+
+
+def low():
+    return java_text(0xDE00)
+
+
+def built_by_engine(tsc, values):
+    builder = tsc.java_bridge.builder()
+    for tick, value in enumerate(values):
+        builder.add((tick * 10, value))
+    return builder.result()
+
+
+def alone(tsc, collection, position):
+    """What reading one position by itself gives: its tick and value, or the type and text of its error."""
+    j_value = collection._j_observations.valueAt(position)
+    try:
+        return position * 10, to_python(tsc, j_value)
+    except Exception as error:
+        return type(error), str(error)
+
+
+def at(collection, position):
+    """What indexing gives: the tick and value, or the type and text of the error."""
+    try:
+        observation = collection[position]
+    except Exception as error:
+        return type(error), str(error)
+    return observation.time_tick, observation.value
+
+
+def iterated(observations):
+    """The outcomes of an iteration: each observation, then the error that ended it, if any."""
+    found, iterator = [], iter(observations)
+    while True:
+        try:
+            observation = next(iterator)
+        except StopIteration:
+            return found
+        except Exception as error:
+            return [*found, (type(error), str(error))]
+        found.append((observation.time_tick, observation.value))
+
+
+def sliced(collection, index):
+    """What a slice gives: a list of ticks and values, or the one error that it raised."""
+    try:
+        return pairs(collection[index])
+    except Exception as error:
+        return [(type(error), str(error))]
+
+
+def holds_engine_value(collection, position):
+    """Whether the engine observation built late for a read observation holds the engine's own value."""
+    peer = collection[position]._j_observation
+    j_observations = collection._j_observations
+    tick, value = j_observations.tickAt(position), j_observations.valueAt(position)
+    return peer.getTimeTick() == tick and jpype.java.util.Objects.equals(peer.getValue(), value)
+
+
+def failed(outcome):
+    return isinstance(outcome[0], type)
+
+
+def up_to_error(outcomes):
+    end = next((i + 1 for i, each in enumerate(outcomes) if failed(each)), len(outcomes))
+    return outcomes[:end]
+
+
+def as_list(outcomes):
+    return next(([each] for each in outcomes if failed(each)), outcomes)
+
+
+@pytest.mark.parametrize(
+    "values, readable",
+    [
+        (lambda: [high(), low(), "abc", "def"], {2: "abc", 3: "def"}),
+        (lambda: ["abc", "def", java_text(0xDC00), "ghi"], {0: "abc", 1: "def", 3: "ghi"}),
+        (
+            lambda: [java_text(0x61, 0xD83D), java_text(0xDE00, 0x62), "😀", java_text(0xD83D, 0xDE00)],
+            {2: "😀", 3: "😀"},
+        ),
+        (
+            lambda: [1.5, high(), 2, "a😀", None, low(), True, "é\0", jpype.java.util.List.of(low()), 2.5],
+            {0: 1.5, 2: 2, 3: "a😀", 4: None, 6: True, 7: "é\0", 9: 2.5},
+        ),
+    ],
+    ids=["a pair split in two", "a lone low half", "halves inside texts", "among numbers"],
+)
+def test_each_text_made_by_the_engine_reads_in_a_block_as_it_reads_alone(tsc, values, readable):
+    collection = built_by_engine(tsc, values())
+    size = len(collection)
+    expected = [alone(tsc, collection, i) for i in range(size)]
+    assert {i: expected[i][1] for i in readable} == readable
+    assert not any(failed(expected[i]) for i in readable)
+    assert [at(collection, i) for i in range(size)] == expected
+    assert [at(collection, i) for i in reversed(range(size))] == expected[::-1]
+    assert iterated(collection) == up_to_error(expected)
+    for index in (slice(None), slice(None, None, -1), slice(1, None, 2)):
+        assert sliced(collection, index) == as_list(expected[index])
+    for start in readable:
+        stop = next((i for i in range(start, size) if i not in readable), size)
+        assert pairs(collection[start:stop]) == expected[start:stop]
+    for position in range(size):
+        assert sliced(collection, slice(position, position + 1)) == [expected[position]]
+        if not failed(expected[position]):
+            assert holds_engine_value(collection, position)
+
+
+def test_texts_on_both_sides_of_a_block_edge_keep_their_positions(tsc):
+    edge = BLOCK
+    values = [float(i) for i in range(2 * BLOCK + 3)]
+    values[edge - 2 : edge + 2] = ["abc", high(), low(), "def"]
+    values[-3:] = [java_text(0xDC00), "😀", "ghi"]
+    collection = built_by_engine(tsc, values)
+    expected = [alone(tsc, collection, i) for i in range(len(values))]
+    assert [expected[i][1] for i in (edge - 2, edge + 1, -2, -1)] == ["abc", "def", "😀", "ghi"]
+    assert [at(collection, i) for i in range(len(values))] == expected
+    assert [at(collection, i) for i in reversed(range(len(values)))] == expected[::-1]
+    assert iterated(collection) == up_to_error(expected)
+    reaches = slice(edge + 1, -3), slice(None, edge - 1), slice(edge - 2, None, 3), slice(None, None, -1)
+    for index in reaches:
+        assert sliced(collection, index) == as_list(expected[index])
+    assert all(holds_engine_value(collection, i) for i in (edge - 2, edge + 1, len(values) - 1))

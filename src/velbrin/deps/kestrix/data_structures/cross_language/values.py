@@ -14,6 +14,9 @@ from velbrin.deps.kestrix.data_structures.NumStats import NumStats
 _LONGS = range(-(2**63), 2**63)
 # The kinds of the values of an engine block, which say in which of its columns each lies.
 _OTHER, _NULL, _DOUBLE, _LONG, _BOOLEAN, _TEXT = range(6)
+# Stands in a block for a value that could not be converted, so that the failure belongs to its position
+# alone: it comes again, from that value, when the position is read.
+UNREAD = object()
 
 
 def to_engine(tsc, value):
@@ -54,13 +57,15 @@ def to_observation(tsc, time_tick, j_value):
 
 
 def to_observations(tsc, j_block):
-    """The observations of one of the engine's blocks, in order, with plain Python values."""
-    return list(map(functools.partial(observation_of, tsc), *block_columns(tsc, j_block)))
+    """The observations of one of the engine's blocks, in order, with plain Python values. A value that cannot
+    be converted raises its own error when its observation is reached, as it would read alone."""
+    return map(functools.partial(observation_of, tsc), *block_columns(tsc, j_block))
 
 
 def block_columns(tsc, j_block):
     """The ticks, the plain Python values and the engine's values of one of the engine's blocks. Where a value
-    is a number, a truth value, a text or None, the engine takes the plain one as it is."""
+    is a number, a truth value, a text or None, the engine takes the plain one as it is. A value that cannot
+    be converted is `UNREAD`, and the others are read all the same."""
     kinds = np.array(j_block.kinds())
     values = np.full(len(kinds), None, dtype=object)
     longs = None
@@ -79,13 +84,23 @@ def block_columns(tsc, j_block):
     j_values = values.copy()
     if len(where := np.flatnonzero(kinds == _OTHER)):
         for position, j_value in zip(where.tolist(), j_block.others()):
-            j_values[position], values[position] = j_value, to_python(tsc, j_value)
+            j_values[position], values[position] = j_value, _converted(tsc, j_value)
     return np.array(j_block.ticks()).tolist(), values, j_values
+
+
+def _converted(tsc, j_value):
+    try:
+        return to_python(tsc, j_value)
+    except Exception:
+        # A text that holds half of a surrogate pair, alone or in a container, for one.
+        return UNREAD
 
 
 def observation_of(tsc, time_tick, value, j_value):
     """An `Observation` of a plain Python value and of its engine form `j_value`. It builds its engine
     observation when first asked for it, as the constructor would have built it."""
+    if value is UNREAD:
+        value = to_python(tsc, j_value)
     observation = Observation.__new__(Observation)
     observation._tsc = tsc
     observation._time_tick = time_tick

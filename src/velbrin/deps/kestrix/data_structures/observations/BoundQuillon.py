@@ -49,7 +49,8 @@ class BoundQuillon:
         offset = position - first
         value, j_value = values[offset], j_values[offset]
         if type(value) not in _IMMUTABLE:
-            # Each reading gets a list, dict or wrapper of its own, as it would from the engine.
+            # Each reading gets a list, dict or wrapper of its own, as it would from the engine, and a value
+            # that could not be converted raises its error again.
             value = to_python(self._tsc, j_value)
         return observation_of(self._tsc, ticks[offset], value, j_value)
 
