@@ -31,6 +31,24 @@ Object copy_to_array(std::span<const T> values) {
     return py::object(std::move(array));
 }
 
+// NumPy, or None where it is not loaded: then there is no NumPy value, and this is no reason to load it.
+Object loaded_numpy() {
+    PyObject* const loaded = PyImport_GetModule(Name("numpy").whole());
+    if (!loaded && PyErr_Occurred()) throw Error();
+    return loaded ? Object::steal(loaded) : Object();
+}
+
+// A NumPy complex scalar, or an array of one complex number, as the Python complex; any other value as it is.
+Object as_complex(const Object& numpy, const Object& value) {
+    const bool complex_value = isinstance(value, numpy.attr("complexfloating")) ||
+                               (isinstance(value, numpy.attr("ndarray")) && bool(value.attr("ndim") == 0) &&
+                                bool(numpy.call("iscomplexobj", value)));
+    if (!complex_value) return value;
+    const Py_complex number = PyComplex_AsCComplex(value.ptr());
+    if (number.real == -1.0 && PyErr_Occurred()) throw Error();
+    return Object::steal(PyComplex_FromCComplex(number));
+}
+
 }  // namespace
 
 ArrayView::ArrayView(const Object& series) {
@@ -52,17 +70,22 @@ Object to_scalar(std::int64_t value) { return to_array({&value, 1})[0]; }
 Object python_scalar(const Object& value) {
     PyObject* const p = value.ptr();
     if (PyFloat_CheckExact(p) || PyLong_CheckExact(p) || PyBool_Check(p) || p == Py_None) return value;
-    // Without NumPy loaded there is no NumPy scalar, and this is no reason to load it.
-    PyObject* const loaded = PyImport_GetModule(Name("numpy").whole());
-    if (!loaded) {
-        if (PyErr_Occurred()) throw Error();
-        return value;
-    }
-    const Object numpy = Object::steal(loaded);
+    const Object numpy = loaded_numpy();
+    if (numpy.is_none()) return value;
     if (isinstance(value, numpy.attr("bool_"))) return Object::steal(PyBool_FromLong(bool(value)));
     if (isinstance(value, numpy.attr("integer"))) return Object::steal(PyNumber_Index(p));
     if (isinstance(value, numpy.attr("floating"))) return Object::steal(PyNumber_Float(p));
-    return value;
+    return as_complex(numpy, value);
+}
+
+Object python_complex(const Object& value) {
+    PyObject* const p = value.ptr();
+    // Most values are plain, and calculators' options are tested on every call.
+    if (PyFloat_CheckExact(p) || PyLong_CheckExact(p) || PyBool_Check(p) || p == Py_None ||
+        PyUnicode_CheckExact(p) || PyComplex_CheckExact(p))
+        return value;
+    const Object numpy = loaded_numpy();
+    return numpy.is_none() ? value : as_complex(numpy, value);
 }
 
 }  // namespace velbrin

@@ -33,9 +33,14 @@ Object to_array(std::span<const std::int64_t> values);
 Object to_scalar(double value);
 Object to_scalar(std::int64_t value);
 
-// A NumPy bool, integer or real scalar as the Python `bool`, `int` or `float` that it stands for; any other
-// value as it is. JPype would hand the engine a NumPy bool as a number, and a NumPy integer of another width
-// as whatever its own rules choose.
+// A NumPy bool, integer, real or complex scalar as the Python `bool`, `int`, `float` or `complex` that it
+// stands for, and so does an array of one complex number; any other value as it is. JPype would hand the
+// engine a NumPy bool as a number, and a NumPy integer of another width as whatever its own rules choose.
 Object python_scalar(const Object& value);
+
+// A NumPy complex, a scalar or an array of one, as the Python complex; any other value as it is. Where a real
+// number is asked for, NumPy hands over the real part of a complex with no more than a warning, and the
+// calculators' module silences warnings; a Python complex is refused.
+Object python_complex(const Object& value);
 
 }  // namespace velbrin

@@ -1,9 +1,11 @@
+import inspect
 from decimal import Decimal
 
 import numpy as np
 import pandas as pd
 import pytest
 
+from velbrin.pelgrin.transformers.feature_engineering.quillon import functions
 from velbrin.pelgrin.transformers.utils.feature_engineering_utils import check_single_dimensional_array
 
 nan = np.nan
@@ -61,3 +63,31 @@ def test_a_table_or_scalar_is_a_value_error(given):
 def test_what_is_not_real_numbers_is_a_type_error(given):
     with pytest.raises(TypeError, match="expected a series of real numbers"):
         check_single_dimensional_array(given)
+
+
+def outcome(calculator, x, **options):
+    try:
+        return repr(calculator(x, **options))
+    except Exception as error:
+        return type(error), str(error)
+
+
+REAL_OPTIONS = [
+    (name, option.name, option.default)
+    for name, calculator in vars(functions).items()
+    if type(calculator).__module__ == "velbrin" and not name.startswith("_")
+    for option in list(inspect.signature(calculator).parameters.values())[1:]
+    if type(option.default) in (int, float)
+]
+
+
+# NumPy would hand a calculator that asks for a real number the real part alone, with a warning that the
+# module silences; some calculators compute with a Python complex, and then must give the same.
+@pytest.mark.parametrize(
+    ("name", "option", "default"), REAL_OPTIONS, ids=[f"{name}-{option}" for name, option, _ in REAL_OPTIONS]
+)
+def test_a_numpy_complex_option_is_taken_as_the_python_complex(name, option, default):
+    calculator, x = getattr(functions, name), np.random.default_rng(0).normal(size=40)
+    expected = outcome(calculator, x, **{option: complex(default, 1)})
+    for kind in (np.complex64, np.complex128, np.clongdouble, np.array):
+        assert outcome(calculator, x, **{option: kind(complex(default, 1))}) == expected

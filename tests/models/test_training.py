@@ -53,6 +53,7 @@ def test_a_model_is_ready_after_enough_data_and_until_it_is_reset():
         ([False, True], [True, np.False_]),
         (list(np.arange(50)), list(np.random.default_rng(0).normal(size=50))),
         ([np.uint8(1), np.int32(2)], [np.float32(1.5), np.int64(-3)]),
+        ([0, 1, 2, 3], list(np.array([0.1, 0.7, 1.3, 2.9], dtype=np.float32))),  # not their shortest decimals
     ],
 )
 def test_a_batch_trains_as_its_pairs_do_one_by_one(ticks, values):

@@ -5,7 +5,7 @@ from collections.abc import Iterable, Mapping, Set
 
 import numpy as np
 
-from velbrin.deps.kestrix.data_structures.cross_language.values import to_engine
+from velbrin.deps.kestrix.data_structures.cross_language.values import python_value, to_engine
 
 # By NumPy's kind: the type that crosses, and the engine's method that takes it.
 _PRIMITIVES = {
@@ -31,7 +31,8 @@ def to_collection(tsc, values, ticks):
     try:
         return connector.ofObjects(ticks, tsc.java_bridge.convert_to_primitive_java_array(j_values, object))
     except TypeError as error:
-        kinds = ", ".join(sorted({type(value).__name__ for value in values}))
+        # Named as they reached the engine: a NumPy complex is refused as the Python complex is.
+        kinds = ", ".join(sorted({type(python_value(value)).__name__ for value in values}))
         raise TypeError(f"the engine cannot hold all of these types of values: {kinds}") from error
 
 

@@ -21,8 +21,7 @@ UNREAD = object()
 
 def to_engine(tsc, value):
     """The form in which the engine takes a value."""
-    if isinstance(value, (np.generic, np.ndarray)):
-        value = _from_numpy(value)
+    value = python_value(value)
     if isinstance(value, list):
         value = [to_engine(tsc, item) for item in value]
     elif isinstance(value, tuple):
@@ -36,11 +35,16 @@ def to_engine(tsc, value):
     return tsc.java_bridge.cast_to_j_if_necessary(value)
 
 
-def _from_numpy(value):
+def python_value(value):
+    """The Python value, or the list, that a NumPy scalar or array stands for; any other value as it is."""
+    if not isinstance(value, (np.generic, np.ndarray)):
+        return value
     # Of a date or a duration in nanoseconds `tolist` would make a bare integer.
-    if value.dtype.kind not in "biufUOT":
+    if value.dtype.kind not in "biufcUOT":
         raise TypeError(f"the engine cannot hold values of type {value.dtype}")
-    return (value.astype(np.float64) if value.dtype.kind == "f" else value).tolist()
+    # `tolist` leaves the long double types as they are. A complex is kept, to be refused as Python's is.
+    widest = {"f": np.float64, "c": np.complex128}.get(value.dtype.kind)
+    return (value.astype(widest) if widest else value).tolist()
 
 
 def to_python(tsc, value):

@@ -24,12 +24,20 @@ void init(const Object& self, const Object& tsc, const Object& algorithm, const 
     set_time_units(self);
 }
 
+// The text of a list, with its NumPy scalars written as the Python values that they stand for: NumPy writes
+// a float32 as its shortest decimal, which is another double, and a complex in a form of its own.
+Object text_of_python_values(const Object& items) {
+    const Object values = list();
+    for (const Object& item : items) values.call("append", python_scalar(item));
+    return str(values);
+}
+
 void update_model(const Object& self, const Object& timestamp, const Object& value) {
     if (isinstance(timestamp, global("list")) && isinstance(value, global("list"))) {
         // As two texts, the batch crosses to the engine in one call.
         const Object train = connector(self).attr("bulkTrain");
-        const Object j_fm = peer(self), timestamps = str(timestamp);
-        train(j_fm, timestamps, str(value));
+        const Object j_fm = peer(self), timestamps = text_of_python_values(timestamp);
+        train(j_fm, timestamps, text_of_python_values(value));
     } else if (isinstance(timestamp, global("int")) &&
                (isinstance(value, global("float")) || isinstance(value, global("int")))) {
         peer(self).call("updateModel", self.attr("_time_units"), timestamp, value);
@@ -45,7 +53,8 @@ Object forecast_at(const Object& self, const Object& at) { return peer(self).cal
 Object error_at(const Object& self, const Object& at) { return peer(self).call("errorAt", at); }
 
 Object bounds_at(const Object& self, const Object& at, const Object& confidence) {
-    const Object bounds = peer(self).call("boundsAt", at, confidence);
+    // JPype would take the real part of a NumPy complex for the engine's double.
+    const Object bounds = peer(self).call("boundsAt", at, python_scalar(confidence));
     return list({bounds[0], bounds[1]});
 }
 

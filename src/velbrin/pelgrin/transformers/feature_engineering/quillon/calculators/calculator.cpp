@@ -36,6 +36,17 @@ Body with_prepared_series(const Calculator& calculator) {
     };
 }
 
+// No option is a complex number, but NumPy would hand a calculator that asks for a real number the real part
+// of one, where a Python complex is refused.
+Body with_python_complex_options(Body body, std::size_t option_count) {
+    return {body.arity(), [body, option_count](std::span<const Object> arguments) {
+                std::vector<Object> values(arguments.begin(), arguments.end());
+                for (Object& option : std::span(values).subspan(1, option_count))
+                    option = python_complex(option);
+                return body(values);
+            }};
+}
+
 }  // namespace
 
 void Calculators::add(const Calculator& calculator) const {
@@ -47,7 +58,9 @@ void Calculators::add(const Calculator& calculator) const {
         .name = calculator.name,
         .parameters = parameters,
         .doc = help_text(calculator),
-        .body = calculator.input == Input::prepared ? with_prepared_series(calculator) : calculator.body,
+        .body = with_python_complex_options(
+            calculator.input == Input::prepared ? with_prepared_series(calculator) : calculator.body,
+            calculator.options.size()),
     });
 }
 
