@@ -45,7 +45,8 @@ value : float or list
 Notes
 -----
 A timestamp may repeat. One that runs backwards, a value that is not finite and lists of unequal length
-are errors, and leave the model as it was.
+are errors, and leave the model as it was. So is an update after the 2**53rd observation, the most that
+a model can count.
 )";
 
 constexpr auto reset_model = "reset the model to an uninitialized state";
