@@ -78,8 +78,8 @@ def stands_for(element):
     return int(element) if isinstance(element, (int, np.integer)) else float(element)
 
 
-# The element kinds of a batch, those that an update alone takes (it needs no conversion of them) and others.
-# The floats are those whose repr is not the shortest text of the double that they stand for.
+# The kinds of element that an update alone takes as they are, and the NumPy scalars that it takes only as
+# the plain numbers that they stand for. A narrow float's repr is the shortest text of its own width.
 ELEMENTS = [
     np.float16(0.1),
     np.float32(0.1),
