@@ -7,6 +7,7 @@ import zlib
 import jpype
 import numpy as np
 import pytest
+from velbrin.deps.kestrix.data_structures.ml.itemset_mining.Brennick import Brennick
 
 from sample_models import item_set_model, state, trained
 from velbrin.deps import kestrix
@@ -34,7 +35,13 @@ def text_of(model):
 
 def restore(model, text):
     (key,) = state(model)
-    object.__new__(type(model)).__setstate__({key: text})
+    restored = object.__new__(type(model))
+    restored.__setstate__({key: text})
+    return restored
+
+
+def peer(model):
+    return getattr(model, "_j_fm", None) or model._j_model
 
 
 def resealed(text):
@@ -123,9 +130,6 @@ def test_a_forged_text_with_a_valid_checksum_is_still_read_strictly(kind, genuin
         ("item sets", "item b\n", "item b\r\n", "badly escaped"),
         ("item sets", "item b\n", "item %0062\n", "badly escaped"),
         ("item sets", "%00e9", "%00E9", "badly escaped"),
-        ("item sets", "metadata ", "metadata %d800", "metadata is not valid Unicode"),
-        ("item sets", "metadata ", "metadata %dc00", "metadata is not valid Unicode"),
-        ("item sets", "item b\n", "item %de00%d83d\n", "item is not valid Unicode"),
     ],
 )
 def test_only_the_form_that_the_writer_writes_is_read(kind, genuine, forged, complaint):
@@ -135,14 +139,147 @@ def test_only_the_form_that_the_writer_writes_is_read(kind, genuine, forged, com
         restore(MODELS[kind](), resealed(text.replace(genuine, forged, 1)))
 
 
-def test_a_model_restored_with_the_largest_count_goes_on_learning():
+def restored_with_count(count):
+    """A model whose text says that it has learnt from `count` observations, far more than a test can give."""
     model = trained(VALUES)
-    text = text_of(model).replace("count 50\n", f"count {2**53}\n", 1)
-    restored = object.__new__(type(model))
-    restored.__setstate__({"j_fm": resealed(text)})
-    for tick in range(50, 60):
-        restored.update_model(tick, 1.0)
-    assert f"count {2**53 + 10}\n" in text_of(restored)
+    return restore(model, resealed(text_of(model).replace("count 50\n", f"count {count}\n", 1)))
+
+
+def java_text(*units):
+    """A Java text of these UTF-16 units; JPype carries no Python str with a surrogate to the engine."""
+    lang = get_or_create().packages.java.lang
+    text = lang.String()
+    for unit in units:
+        text = text.concat(lang.Character.toString(unit))
+    return text
+
+
+def item_set_model_created_at(date):
+    tsc = get_or_create()
+    mining, java = tsc.packages.time_series.ml.itemset_mining, tsc.packages.java
+    item_sets = java.util.List.of(mining.DiscriminatoryItemSet(mining.ItemSet(["a"]), 1.0))
+    return Brennick(tsc, mining.Brennick(item_sets, 0.5, "alarms", date))
+
+
+def instant(milliseconds, nanoseconds=0):
+    return get_or_create().packages.java.time.Instant.ofEpochMilli(milliseconds).plusNanos(nanoseconds)
+
+
+LONGEST = "as many as it can keep count of"
+# For each field that the reader checks, a model with a value at or just past each bound, made in the ways
+# that a user has: building, updating, restoring. Without a complaint, whatever the model writes must read
+# back equal; with one, the building or the update is refused and the model is as it was.
+EDGES = {
+    "least training data": (lambda: trained(VALUES, min_training_data=1), None, None),
+    "too little training data": (lambda: trained([], min_training_data=0), None, "at least 1"),
+    "most training data": (lambda: trained(VALUES, min_training_data=2**63 - 1), None, None),
+    "too much training data": (lambda: trained([], min_training_data=2**63), None, "too big"),
+    "no observations": (lambda: trained([]), None, None),
+    "count reaching its bound": (
+        lambda: restored_with_count(2**53 - 1),
+        lambda m: m.update_model(50, 1.0),
+        None,
+    ),
+    "count at its bound": (lambda: restored_with_count(2**53), None, None),
+    "count past its bound": (lambda: restored_with_count(2**53), lambda m: m.update_model(50, 1.0), LONGEST),
+    "count past its bound in a batch": (
+        lambda: restored_with_count(2**53 - 1),
+        lambda m: m.update_model([50, 51], [1.0, 2.0]),
+        LONGEST,
+    ),
+    "ticks at the ends of 64 bits": (
+        lambda: trained([1.0, 2.0, 4.0], ticks=[-(2**63), 0, 2**63 - 1]),
+        None,
+        None,
+    ),
+    "a tick past 64 bits": (lambda: trained([1.0]), lambda m: m.update_model(2**63, 1.0), "too big"),
+    "a tick past 64 bits in a batch": (
+        lambda: trained([1.0]),
+        lambda m: m.update_model([2**63], [1.0]),
+        "64 bits",
+    ),
+    "no gaps": (lambda: trained([1.0] * 5, ticks=[7] * 5), None, None),
+    "errors at their memory": (lambda: trained(np.arange(250.0) % 7), None, None),
+    "smoothers that diverge": (lambda: trained([1e308, 0, 1e308, 0]), None, None),
+    "all smoothers diverge": (lambda: trained([1e308]), lambda m: m.update_model(1, -1e308), "too large"),
+    "no item sets": (lambda: item_set_model([], metadata=""), None, None),
+    "an empty item set": (lambda: item_set_model([([], 0.0)]), None, None),
+    "integers at the ends of 64 bits": (lambda: item_set_model([([-(2**63), 2**63 - 1], 1.0)]), None, None),
+    "an integer past 64 bits": (lambda: item_set_model([([2**63], 1.0)]), None, "too big"),
+    "reals of every kind": (
+        lambda: item_set_model([([np.nan, -0.0, np.inf, -np.inf, 5e-324, -1.7976931348623157e308], 1.0)]),
+        None,
+        None,
+    ),
+    "texts of any units": (
+        lambda: item_set_model(
+            [
+                (
+                    [
+                        "",
+                        "%",
+                        java_text(0xD800),
+                        java_text(0xDC00, 0xD83D),
+                        java_text(0xD83D, 0xDE00, 0xDE00),
+                    ],
+                    1.0,
+                )
+            ]
+        ),
+        None,
+        None,
+    ),
+    "metadata of any units": (
+        lambda: item_set_model([], metadata=java_text(0xDFFF, 0x25, 0xDBFF)),
+        None,
+        None,
+    ),
+    "least lift": (lambda: item_set_model([(["a"], 0.0)]), None, None),
+    "lift below 0": (lambda: item_set_model([(["a"], -5e-324)]), None, "0 or more"),
+    "lift of NaN": (lambda: item_set_model([(["a"], np.nan)]), None, "0 or more"),
+    "least support": (lambda: item_set_model(ITEM_SETS, min_support=0.0), None, None),
+    "most support": (lambda: item_set_model(ITEM_SETS, min_support=1.0), None, None),
+    "support below 0": (lambda: item_set_model(ITEM_SETS, min_support=-5e-324), None, "between 0 and 1"),
+    "support above 1": (lambda: item_set_model(ITEM_SETS, min_support=1 + 2**-52), None, "between 0 and 1"),
+    "earliest creation": (lambda: item_set_model_created_at(instant(-(2**63))), None, None),
+    "latest creation": (lambda: item_set_model_created_at(instant(2**63 - 1)), None, None),
+    "creation before the earliest": (
+        lambda: item_set_model_created_at(instant(-(2**63), -1)),
+        None,
+        "whole number of milliseconds",
+    ),
+    "creation between milliseconds": (
+        lambda: item_set_model_created_at(instant(0, 1)),
+        None,
+        "whole number of milliseconds",
+    ),
+    "creation after the latest": (
+        lambda: item_set_model_created_at(instant(2**63 - 1, 10**6)),
+        None,
+        "whole number of milliseconds",
+    ),
+}
+
+
+@pytest.mark.parametrize("make, change, complaint", EDGES.values(), ids=EDGES.keys())
+def test_what_a_model_writes_reads_back_and_what_would_not_is_refused(make, change, complaint, tmp_path):
+    if change is None and complaint:
+        with pytest.raises((jpype.JException, OverflowError), match=complaint):
+            make()
+        return
+    model = make()
+    before = text_of(model)
+    if complaint:
+        with pytest.raises((jpype.JException, OverflowError), match=complaint):
+            change(model)
+        assert text_of(model) == before
+    elif change:
+        change(model)
+    model.save(str(tmp_path / "model.txt"))
+    for restored in (pickle.loads(pickle.dumps(model)), restore(model, (tmp_path / "model.txt").read_text())):
+        assert text_of(restored) == text_of(model)
+        # Compared in Java, as JPype cannot hand Python a text with a lone surrogate.
+        assert peer(restored).toString().equals(peer(model).toString())
 
 
 def test_saving_writes_the_stored_text_relative_to_the_current_directory(model, tmp_path, monkeypatch):

@@ -1,4 +1,5 @@
 import doctest
+import enum
 from concurrent.futures import ThreadPoolExecutor
 
 import jpype
@@ -60,6 +61,57 @@ def test_a_batch_trains_as_its_pairs_do_one_by_one(ticks, values):
     model = forecasters.auto(3)
     assert model.update_model(ticks, values) is None
     assert state(model) == state(trained(values, ticks))
+
+
+class Tick(enum.IntEnum):
+    SECOND = 2
+
+
+class Reading(float):
+    def __repr__(self):
+        return f"Reading({float(self)})"
+
+
+def stands_for(element):
+    """The plain number that an element stands for: a NumPy bool stays a truth value."""
+    if isinstance(element, (bool, np.bool_)):
+        return bool(element)
+    return int(element) if isinstance(element, (int, np.integer)) else float(element)
+
+
+# The kinds of element that an update alone takes as they are, and the NumPy scalars that it takes only as
+# the plain numbers that they stand for. A narrow float's repr is the shortest text of its own width.
+ELEMENTS = [
+    np.float16(0.1),
+    np.float32(0.1),
+    np.float64(0.1),
+    np.longdouble(0.1),
+    np.int8(-5),
+    np.uint32(2**32 - 1),
+    np.int64(-(2**63)),
+    np.uint64(2**63 + 5),
+    np.True_,
+    np.False_,
+    True,
+    Tick.SECOND,
+    Reading(0.1),
+]
+
+
+@pytest.mark.parametrize("element", ELEMENTS, ids=[f"{type(e).__name__}({e!r})" for e in ELEMENTS])
+def test_a_batch_learns_the_numbers_that_its_elements_stand_for(element):
+    alone = element if isinstance(element, (int, float)) else stands_for(element)
+    batch, one_by_one = forecasters.auto(3), forecasters.auto(3)
+    batch.update_model([0, 1, 2, 3], [1.5, element, -2.0, element])
+    for tick, value in enumerate([1.5, alone, -2.0, alone]):
+        one_by_one.update_model(tick, value)
+    assert state(batch) == state(one_by_one)
+    if isinstance(element, (int, np.integer)) and stands_for(element) < 2**63:
+        batch, one_by_one = forecasters.auto(3), forecasters.auto(3)
+        batch.update_model([element, element], [1.0, 2.0])
+        for value in (1.0, 2.0):
+            one_by_one.update_model(int(element), value)
+        assert state(batch) == state(one_by_one)
 
 
 @pytest.mark.parametrize(

@@ -24,20 +24,32 @@ void init(const Object& self, const Object& tsc, const Object& algorithm, const 
     set_time_units(self);
 }
 
-// The text of a list, with its NumPy scalars written as the Python values that they stand for: NumPy writes
-// a float32 as its shortest decimal, which is another double, and a complex in a form of its own.
-Object text_of_python_values(const Object& items) {
-    const Object values = list();
-    for (const Object& item : items) values.call("append", python_scalar(item));
-    return str(values);
+// An element of a batch as the plain Python number that it stands for, so that a batch learns what its pairs
+// would one by one. The engine reads the elements' repr, and NumPy writes a narrow float as the shortest text
+// of its own width: 0.1 for the float32 that stands for 0.10000000149011612. What is no number stays as it
+// is, for the engine to refuse by its text.
+Object plain_number(const Object& element) {
+    if (PyFloat_CheckExact(element.ptr()) || PyLong_CheckExact(element.ptr())) return element;
+    const Object value = python_scalar(element);
+    if (PyBool_Check(value.ptr())) return value;
+    if (PyFloat_Check(value.ptr())) return as_double(value);
+    if (PyLong_Check(value.ptr())) return global("int")(value);
+    return value;
+}
+
+// The text of the list that Python would write, of plain numbers.
+Object batch_text(const Object& elements) {
+    const Object plain = list();
+    for (const Object& element : elements) plain.call("append", plain_number(element));
+    return str(plain);
 }
 
 void update_model(const Object& self, const Object& timestamp, const Object& value) {
     if (isinstance(timestamp, global("list")) && isinstance(value, global("list"))) {
         // As two texts, the batch crosses to the engine in one call.
         const Object train = connector(self).attr("bulkTrain");
-        const Object j_fm = peer(self), timestamps = text_of_python_values(timestamp);
-        train(j_fm, timestamps, text_of_python_values(value));
+        const Object j_fm = peer(self), timestamps = batch_text(timestamp);
+        train(j_fm, timestamps, batch_text(value));
     } else if (isinstance(timestamp, global("int")) &&
                (isinstance(value, global("float")) || isinstance(value, global("int")))) {
         peer(self).call("updateModel", self.attr("_time_units"), timestamp, value);
@@ -53,8 +65,7 @@ Object forecast_at(const Object& self, const Object& at) { return peer(self).cal
 Object error_at(const Object& self, const Object& at) { return peer(self).call("errorAt", at); }
 
 Object bounds_at(const Object& self, const Object& at, const Object& confidence) {
-    // JPype would take the real part of a NumPy complex for the engine's double.
-    const Object bounds = peer(self).call("boundsAt", at, python_scalar(confidence));
+    const Object bounds = peer(self).call("boundsAt", at, confidence);
     return list({bounds[0], bounds[1]});
 }
 

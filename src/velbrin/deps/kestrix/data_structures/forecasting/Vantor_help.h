@@ -45,7 +45,11 @@ value : float or list
 Notes
 -----
 A timestamp may repeat. One that runs backwards, a value that is not finite and lists of unequal length
-are errors, and leave the model as it was.
+are errors, and leave the model as it was. So is an update after the 2**53rd observation, the most that
+a model can count.
+
+A NumPy scalar in a list counts as the number that it stands for, as it would alone: a float32 of 0.1 is
+0.10000000149011612.
 )";
 
 constexpr auto reset_model = "reset the model to an uninitialized state";

@@ -13,11 +13,11 @@ import java.util.function.Supplier;
  */
 public final class ModelReader {
     /**
-     * The largest count that a stored model may hold. Up to it the count and its successor are distinct
-     * doubles, as the models' running means need; beyond it the engine would have to learn from one
-     * observation a microsecond for centuries, and updates still have room to go on to the end of 64 bits.
+     * The largest count that a stored model may hold, and so the largest that a model may reach. Up to it the
+     * count and its successor are distinct doubles, as the models' running means need; reaching it would take
+     * an observation a microsecond for centuries.
      */
-    private static final long MAX_COUNT = 1L << 53;
+    public static final long MAX_COUNT = 1L << 53;
 
     private final String fields;
     private int next;
@@ -68,7 +68,10 @@ public final class ModelReader {
         return Double.longBitsToDouble(HexFormat.fromHexDigitsToLong(bits));
     }
 
-    /** A text in which exactly the units that the writer escapes are escaped, and which is valid UTF-16. */
+    /**
+     * A text in which exactly the units that the writer escapes are escaped. A surrogate may stand alone, as
+     * it may in any Java text: the escapes are of units, not of characters, so it has one form too.
+     */
     public String text(String name) {
         String escaped = field(name);
         StringBuilder value = new StringBuilder();
@@ -83,7 +86,6 @@ public final class ModelReader {
             }
             value.append(unit);
         }
-        require(isWellFormed(value), name + " is not valid Unicode");
         return value.toString();
     }
 
@@ -106,20 +108,6 @@ public final class ModelReader {
 
     private static boolean isHex(String digits) {
         return digits.chars().allMatch(c -> c >= '0' && c <= '9' || c >= 'a' && c <= 'f');
-    }
-
-    /** Whether every surrogate stands in a pair, high before low. */
-    static boolean isWellFormed(CharSequence text) {
-        for (int i = 0; i < text.length(); i++) {
-            char unit = text.charAt(i);
-            if (Character.isHighSurrogate(unit) && i + 1 < text.length()
-                    && Character.isLowSurrogate(text.charAt(i + 1))) {
-                i++;
-            } else if (Character.isSurrogate(unit)) {
-                return false;
-            }
-        }
-        return true;
     }
 
     private static void require(boolean condition, String fault) {

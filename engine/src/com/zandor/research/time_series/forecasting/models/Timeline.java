@@ -25,6 +25,11 @@ record Timeline(long count, long gaps, long first, long last, double lead, doubl
 
     Timeline with(long tick) {
         if (count == 0) return new Timeline(1, 0, tick, tick, 0, 0);
+        // A model that went on would be stored with a count that no model can be restored with.
+        if (count == ModelReader.MAX_COUNT) {
+            throw new IllegalArgumentException(
+                    "the model has learnt from " + count + " observations, as many as it can keep count of");
+        }
         if (tick < last) {
             throw new IllegalArgumentException("time runs backwards: " + tick + " comes after " + last);
         }

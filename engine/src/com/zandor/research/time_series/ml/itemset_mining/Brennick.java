@@ -20,6 +20,9 @@ public record Brennick(List<DiscriminatoryItemSet> discriminatoryItemSets, doubl
         discriminatoryItemSets = List.copyOf(discriminatoryItemSets);
         FrequentItemSet.requireSupport(minSupport);
         Checks.given(metadata, "metadata");
+        Checks.require(isWholeMillisecond(Checks.given(creationDate, "creation date")),
+                "the creation date must be a whole number of milliseconds from 1970 that fits 64 bits, not "
+                        + creationDate);
     }
 
     /** A model created now. JPype turns a Python list into the array, and checks its elements. */
@@ -45,6 +48,14 @@ public record Brennick(List<DiscriminatoryItemSet> discriminatoryItemSets, doubl
     public void save(OutputStream stream) throws IOException {
         Checks.given(stream, "stream").write(serialize().getBytes(StandardCharsets.US_ASCII));
         stream.flush();
+    }
+
+    private static boolean isWholeMillisecond(Instant date) {
+        try {
+            return Instant.ofEpochMilli(date.toEpochMilli()).equals(date);
+        } catch (ArithmeticException beyondLong) {
+            return false;
+        }
     }
 
     String serialize() {
