@@ -102,7 +102,7 @@ void define_entropies(const Calculators& calculators) {
         .parameters = {"x", {"order", 3}, {"delay", 1}},
         .body = [](Object x, Object order, Object delay) { return embed(x, order, delay); },
     });
-    // Only an empty series passes the embedding: a short one that has values is refused there.
+    // An empty series never reaches the embedding, which refuses a short one that has values.
     const char* embedded_returns =
         "float. NaN for an empty series; a ValueError for a series of fewer than order * delay values.";
     calculators.add({
