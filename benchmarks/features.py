@@ -1,4 +1,4 @@
-"""Times the kernels against their plain-Python twins, and all calculators together.
+"""Times the kernels against their plain-Python twins and the same loops over lists, and all calculators.
 
 Run as `PYTHONPATH=tests python benchmarks/features.py`.
 """
@@ -15,6 +15,7 @@ import numpy as np
 import scipy.stats
 from statsmodels.tsa import stattools
 
+import list_loops
 import twins
 from timing import best_time
 from velbrin.pelgrin.transformers.feature_engineering.quillon import functions
@@ -56,8 +57,17 @@ def seconds(name, x, budget=0.3):
 
 
 def against_twin(name, x):
-    ours, twin = seconds(name, x), best_time(partial(getattr(twins, name), x))
-    print(f"  {name:34}{ours * 1e3:10.3f} ms   twin {twin * 1e3:9.2f} ms {twin / ours:8.1f} times")
+    """Time a kernel against its twin, which loops over the array, and against the same loop over a list."""
+    xs = x.tolist()
+    loop = getattr(list_loops, name)
+    # A loop that computed something else would time nothing worth knowing.
+    np.testing.assert_allclose(loop(xs), getattr(functions, name)(x), rtol=1e-9)
+    ours = seconds(name, x)
+    twin, over_list = best_time(partial(getattr(twins, name), x)), best_time(partial(loop, xs))
+    print(
+        f"  {name:34}{ours * 1e3:10.3f} ms   twin {twin * 1e3:9.2f} ms {twin / ours:8.1f} times"
+        f"   list loop {over_list * 1e3:9.2f} ms {over_list / ours:8.1f} times"
+    )
     return twin / ours
 
 

@@ -63,9 +63,10 @@ def test_the_examples_in_the_help_texts_hold():
     assert attempted
 
 
-def test_the_code_in_the_readme_holds():
-    blocks = re.findall(r"```pycon\n(.*?)```", (ROOT / "README.md").read_text(), re.DOTALL)
-    assert run_examples("README.md", "\n".join(blocks), {})
+@pytest.mark.parametrize("page", ["README.md", "docs/engine.md", "docs/features.md"])
+def test_the_examples_on_a_page_hold(page):
+    blocks = re.findall(r"```pycon\n(.*?)```", (ROOT / page).read_text(), re.DOTALL)
+    assert run_examples(page, "\n".join(blocks), {})
 
 
 def test_the_example_tells_its_story():

@@ -14,10 +14,18 @@ def fill(value):
 
 
 def prev():
-    """The nearest earlier value, or None if there is none."""
+    """The nearest earlier value.
+
+    Where there is none, joins and aligns give None, and `fillna` leaves the gap as it was: None, NaN or the
+    given null value.
+    """
     return _interpolators().prev()
 
 
 def next():
-    """The nearest later value, or None if there is none."""
+    """The nearest later value.
+
+    Where there is none, joins and aligns give None, and `fillna` leaves the gap as it was: None, NaN or the
+    given null value.
+    """
     return _interpolators().next()

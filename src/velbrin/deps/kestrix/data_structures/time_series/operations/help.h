@@ -426,11 +426,19 @@ inline constexpr const char* get_item =
 The bounds of a slice are time-ticks, not positions, and its stop is included. Negative bounds count back
 from the last time-tick. A step resamples to that period, filling with None.
 
+Datetimes go in a pair, ts[start, end], both included. A slice of datetimes, ts[start:end], raises
+TypeError.
+
 Examples
 --------
 >>> ts = kestrix.time_series([1.0, 2.0, 3.0])
 >>> [o.time_tick for o in ts[0:2]], [o.time_tick for o in ts[1:-1]]
 ([0, 1, 2], [1])
+>>> import datetime
+>>> day, first = datetime.timedelta(days=1), datetime.datetime(2024, 1, 1)
+>>> daily = kestrix.time_series([1.0, 2.0, 3.0], granularity=day, start_time=first)
+>>> [o.value for o in daily[first + day, first + 2 * day]]
+[2.0, 3.0]
 )";
 
 inline constexpr const char* find = R"(find an observation by its value

@@ -102,10 +102,14 @@ void define_entropies(const Calculators& calculators) {
         .parameters = {"x", {"order", 3}, {"delay", 1}},
         .body = [](Object x, Object order, Object delay) { return embed(x, order, delay); },
     });
+    // An empty series never reaches the embedding, which refuses a short one that has values.
+    const char* embedded_returns =
+        "float. NaN for an empty series; a ValueError for a series of fewer than order * delay values.";
     calculators.add({
         .name = "perm_entropy",
         .summary = "Computes the permutation entropy: that of the ordinal patterns of the windows, in bits.",
         .options = {order, delay, normalize},
+        .returns = embedded_returns,
         .body = [](Object x, Object order, Object delay, Object normalize) {
             const Py_ssize_t digits = as_count(order);
             const Object patterns = windows_of(x, order, delay).call("argsort", kw("kind", "quicksort"));
@@ -119,6 +123,7 @@ void define_entropies(const Calculators& calculators) {
         .name = "svd_entropy",
         .summary = "Computes the entropy of the singular values of the matrix of windows, in bits.",
         .options = {order, delay, normalize},
+        .returns = embedded_returns,
         .body = [](Object x, Object order, Object delay, Object normalize) {
             const Object values = singular_values(windows_of(x, order, delay));
             const Object bits = entropy(values / global("sum")(values));
