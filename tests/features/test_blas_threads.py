@@ -13,8 +13,11 @@ from threadpoolctl import threadpool_info, threadpool_limits
 from velbrin.pelgrin.transformers.feature_engineering.quillon import functions
 
 noise = np.random.default_rng(2).normal(size=200)
-DICKEY_FULLER = ["augmented_dickey_fuller_teststat", "augmented_dickey_fuller_p_value"]
-DICKEY_FULLER.append("augmented_dickey_fuller_used_lag")
+DICKEY_FULLER = [
+    "augmented_dickey_fuller_teststat",
+    "augmented_dickey_fuller_p_value",
+    "augmented_dickey_fuller_used_lag",
+]
 
 
 def blas_threads():
