@@ -7,6 +7,7 @@ import os
 import statistics
 import subprocess
 import sys
+import threading
 import time
 from contextlib import contextmanager
 from functools import partial
@@ -158,21 +159,40 @@ def all_seconds(x):
     )
 
 
+def on_a_worker_thread(measure):
+    """What `measure` gives when a thread of its own calls it, as a pool of threads would."""
+    result = []
+    worker = threading.Thread(target=lambda: result.append(measure()))
+    worker.start()
+    worker.join()
+    return result[0]
+
+
 def busy_cores():
     threads = os.environ.get("OPENBLAS_NUM_THREADS", "the default")
     print(f"Linear algebra at 1,000 values, idle and with the other cores busy ({threads} BLAS threads;")
-    print("to reach: at most 2 times as long)")
+    print("to reach: at most 2 times as long, from the main thread and from a worker thread)")
     x = noise(1_000)
-    # The best of a second's calls, as a machine that others share seldom keeps its cores busy for long.
-    idle = {name: seconds(name, x, budget=1) for name in LINEAR_ALGEBRA}
-    idle_total = all_seconds(x)
+
+    def linear_algebra():
+        # The best of a second's calls, as a machine that others share seldom keeps its cores busy for long.
+        times = {name: seconds(name, x, budget=1) for name in LINEAR_ALGEBRA}
+        times["all calculators"] = all_seconds(x)
+        return times
+
+    idle = linear_algebra()
     with other_cores_busy():
-        busy = {name: seconds(name, x, budget=1) for name in LINEAR_ALGEBRA}
-        busy_total = all_seconds(x)
-    idle["all calculators"], busy["all calculators"] = idle_total, busy_total
+        busy = linear_algebra()
+        # The main thread has set the limit before, and some releases of threadpoolctl let it alone set
+        # the next.
+        worker = on_a_worker_thread(linear_algebra)
+    print(f"  {'':34}{'idle':>10} {'busy':>10} {'':6} {'worker':>10}")
     for name in idle:
-        ratio = busy[name] / idle[name]
-        print(f"  {name:34}{idle[name] * 1e3:10.3f} ms {busy[name] * 1e3:10.3f} ms {ratio:6.2f} times")
+        ratio, worker_ratio = busy[name] / idle[name], worker[name] / idle[name]
+        print(
+            f"  {name:34}{idle[name] * 1e3:7.3f} ms {busy[name] * 1e3:7.3f} ms {ratio:6.2f} times"
+            f" {worker[name] * 1e3:7.3f} ms {worker_ratio:6.2f} times"
+        )
 
 
 def main():

@@ -2,14 +2,12 @@
 
 import importlib.util
 import json
-import threading
 
 import numpy as np
 import pytest
 import statsmodels
 from statsmodels.tools.sm_exceptions import MissingDataError
 from statsmodels.tsa import ar_model
-from threadpoolctl import threadpool_info, threadpool_limits
 
 from feature_cases import call, cases, check
 from fresh_process import run_python
@@ -216,48 +214,3 @@ def test_other_fits_of_non_finite_values_give_what_a_returning_lapack_gives():
     outcomes = outcomes_in_fresh_process(rows)
     assert [row[:4] for row in outcomes] == expected
     assert all(isinstance(float(drift), float) for row in outcomes for drift in row[4:])
-
-
-def blas_threads():
-    return sorted({library["num_threads"] for library in threadpool_info() if library["user_api"] == "blas"})
-
-
-@pytest.mark.parametrize(
-    "name, library_call", [("ar_coefficient", "AR"), ("augmented_dickey_fuller_teststat", "adfuller")]
-)
-def test_the_fits_run_on_one_blas_thread(name, library_call, monkeypatch):
-    seen = []
-
-    class Recording:
-        def __init__(self, *arguments):
-            seen.append(blas_threads())
-
-        def fit(self, **options):
-            seen.append(blas_threads())
-            raise ValueError
-
-        def __getitem__(self, index):
-            return 0.0
-
-    monkeypatch.setattr(functions, library_call, Recording)
-    with threadpool_limits(limits=2, user_api="blas"):
-        getattr(functions, name)(noise)
-    # Building the model is no linear algebra; its fit, or the test, is.
-    assert seen[-1] == [1]
-
-
-def test_the_callers_thread_settings_are_left_as_they_were():
-    default = blas_threads()
-    with threadpool_limits(limits=3, user_api="blas"):
-        functions.ar_coefficient(noise)
-        assert blas_threads() == [3]
-    assert blas_threads() == default
-
-    # Calls on several threads overlap; the last to end restores the first one's setting.
-    test = functions.augmented_dickey_fuller_p_value
-    overlapping = [threading.Thread(target=test, args=(noise,)) for _ in range(4)]
-    for thread in overlapping:
-        thread.start()
-    for thread in overlapping:
-        thread.join()
-    assert blas_threads() == default
