@@ -65,7 +65,8 @@ Object forecast_at(const Object& self, const Object& at) { return peer(self).cal
 Object error_at(const Object& self, const Object& at) { return peer(self).call("errorAt", at); }
 
 Object bounds_at(const Object& self, const Object& at, const Object& confidence) {
-    const Object bounds = peer(self).call("boundsAt", at, confidence);
+    // JPype would take the real part of a NumPy complex for the engine's double.
+    const Object bounds = peer(self).call("boundsAt", at, python_scalar(confidence));
     return list({bounds[0], bounds[1]});
 }
 
