@@ -58,7 +58,8 @@ CHILD = """
         {call}
         print(json.dumps({{"interrupted after": None}}))
     except KeyboardInterrupt:
-        print(json.dumps({{"interrupted after": time.monotonic() - start, "interrupted at": time.monotonic()}}))
+        now = time.monotonic()
+        print(json.dumps({{"interrupted after": now - start, "interrupted at": now}}))
 """
 
 
