@@ -85,6 +85,24 @@ def test_integers_do_not_wrap_around(case, expected):
     check(case, expected)
 
 
+def test_energy_ratio_by_chunks_of_integers_takes_the_exact_total_while_it_fits():
+    def defined(x, num_segments, segment_focus):
+        return np.sum(np.array_split(x, num_segments)[segment_focus] ** 2.0) / np.sum(x**2)
+
+    rng = np.random.default_rng(2024)
+    one_past = np.array([94906267, 1])
+    assert functions.energy_ratio_by_chunks(one_past, 2, 0) == defined(one_past, 2, 0)
+    for _ in range(3_000):
+        # Squares beyond a double's 53 bits, whose sum still fits in 64.
+        length, num_segments = rng.integers(1, 40), rng.integers(1, 12)
+        top = math.isqrt((2**63 - 1) // length)
+        x = rng.integers(-top, top, size=length, endpoint=True)
+        x[0] = rng.choice([-top, top])
+        segment_focus = rng.integers(-num_segments, num_segments)
+        actual = functions.energy_ratio_by_chunks(x, num_segments, segment_focus)
+        assert actual == defined(x, num_segments, segment_focus), (x, num_segments, segment_focus)
+
+
 @cases(
     (call("outlier_segment_count", x, 2.0), TypeError),
     (call("outlier_segment_count", x, 2**70), 0),

@@ -1,6 +1,7 @@
 // The series cut into consecutive pieces.
 #include "counts.h"
 #include "families.h"
+#include "kernels/sums.h"
 #include "kernels/tiles.h"
 #include "releases.h"
 
@@ -28,6 +29,19 @@ Object piecewise(const Object& x, const Object& n_segments, Name aggregate) {
         results.set_item(i, np(aggregate)(x.slice(i * count, (i + 1) * count)));
     }
     return results;
+}
+
+bool squares_sum_in_integers(std::span<const double>) { return false; }
+
+bool squares_sum_in_integers(std::span<const std::int64_t> values) {
+    return kernels::exact_sum_of_squares(values).has_value();
+}
+
+// NumPy's sum of the squares, in the series' own type: for integers exact, as long as it fits in 64 bits.
+// Beyond that NumPy's would wrap around, and the squares are summed as the doubles in `energies`.
+Object total_energy(const Object& x, const Object& energies) {
+    const bool exact = with_values(x, [](auto values) { return squares_sum_in_integers(values); });
+    return np("sum")(exact ? pow(x, 2) : energies);
 }
 
 // `array_split(x, sections)[focus]`, without making the empty chunks that follow the last value.
@@ -85,7 +99,7 @@ void define_segments(const Calculators& calculators) {
             {{"num_segments", 10, "num_segments (integer) : integer. Default 10."},
              {"segment_focus", 1, "segment_focus (integer) : integer. Default 1."}},
         .body = [](Object x, Object num_segments, Object segment_focus) -> Object {
-            const Object energies = pow(as_floats(x), 2), total = np("sum")(energies);
+            const Object energies = pow(as_floats(x), 2), total = total_energy(x, energies);
             if (segment_focus >= num_segments || num_segments <= 0) return not_a_number;
             return np("sum")(chunk(energies, global("int")(num_segments), segment_focus)) / total;
         },

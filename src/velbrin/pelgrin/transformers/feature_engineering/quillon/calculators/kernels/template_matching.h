@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -13,6 +14,26 @@
 #include "differences.h"
 
 namespace velbrin::kernels {
+
+// `<` and `==`, each reporting one unit of work to `progress`.
+template <class Progress>
+auto counted_less(Progress& progress) {
+    return [&progress](const auto& a, const auto& b) {
+        progress(1);
+        return a < b;
+    };
+}
+
+template <class Progress>
+auto counted_equal(Progress& progress) {
+    return [&progress](const auto& a, const auto& b) {
+        progress(1);
+        return a == b;
+    };
+}
+
+// The steps of a binary search, or of a walk up or down a Fenwick tree, over `size` entries.
+inline std::size_t search_steps(std::size_t size) { return static_cast<std::size_t>(std::bit_width(size)); }
 
 // How many of the leading pairs of values are not known to differ by more than the tolerance.
 template <class T>
@@ -30,16 +51,19 @@ struct SortedTemplates {
     std::vector<T> first, second;
 
     // Templates that begin with NaN have no place in the order, and are left out.
-    SortedTemplates(std::span<const T> values, std::size_t length) {
+    template <class Progress>
+    SortedTemplates(std::span<const T> values, std::size_t length, Progress& progress) {
         std::vector<std::pair<T, std::size_t>> order;
         for (std::size_t i = 0; i + length <= values.size(); ++i) {
             if (const T value = values[i]; !std::isnan(value)) order.emplace_back(value, i);
+            progress(1);
         }
-        std::ranges::sort(order);
+        std::ranges::sort(order, counted_less(progress));
         for (const auto& [value, i] : order) {
             start.push_back(i);
             first.push_back(value);
             second.push_back(length > 1 ? values[i + 1] : 0);
+            progress(1);
         }
     }
 };
@@ -49,7 +73,7 @@ struct SortedTemplates {
 template <class T, class Progress>
 std::vector<double> shares_by_pairs(std::span<const T> values, std::size_t length, double tolerance,
                                     Progress& progress) {
-    const SortedTemplates<T> sorted(values, length);
+    const SortedTemplates<T> sorted(values, length, progress);
     const std::vector<T>&first = sorted.first, &second = sorted.second;
     const auto rest_matches = [&](std::size_t i, std::size_t j) {
         const auto rest = [&](std::size_t k) { return values.subspan(sorted.start[k] + 2, length - 2); };
@@ -77,6 +101,7 @@ std::vector<double> shares_by_pairs(std::span<const T> values, std::size_t lengt
     std::vector<double> shares(values.size() - length + 1);
     for (std::size_t i = 0; i < matches.size(); ++i) {
         shares[sorted.start[i]] = static_cast<double>(matches[i]) / static_cast<double>(shares.size());
+        progress(1);
     }
     return shares;
 }
@@ -91,16 +116,21 @@ template <class T>
 struct Levels {
     std::vector<T> values;
 
-    explicit Levels(std::span<const T> series) {
+    template <class Progress>
+    Levels(std::span<const T> series, Progress& progress) {
         for (T value : series) {
             if (!std::isnan(value)) values.push_back(value);
+            progress(1);
         }
-        std::ranges::sort(values);
-        const auto repeated = std::ranges::unique(values);
+        std::ranges::sort(values, counted_less(progress));
+        const auto repeated = std::ranges::unique(values, counted_equal(progress));
         values.erase(repeated.begin(), repeated.end());
     }
 
     std::size_t nan_rank() const { return values.size(); }
+
+    // The work of `rank`, and each of `near` and `not_far` costs two of it.
+    std::size_t search_cost() const { return search_steps(values.size()); }
 
     std::size_t rank(T value) const {
         if (std::isnan(value)) return nan_rank();
@@ -138,11 +168,22 @@ struct Levels {
 // The positions of `keys` grouped by key, each key below `size`.
 class Groups {
 public:
-    Groups(std::span<const std::size_t> keys, std::size_t size) : first_(size + 1), positions_(keys.size()) {
-        for (std::size_t key : keys) ++first_[key + 1];
-        for (std::size_t key = 0; key < size; ++key) first_[key + 1] += first_[key];
+    template <class Progress>
+    Groups(std::span<const std::size_t> keys, std::size_t size, Progress& progress)
+        : first_(size + 1), positions_(keys.size()) {
+        for (std::size_t key : keys) {
+            ++first_[key + 1];
+            progress(1);
+        }
+        for (std::size_t key = 0; key < size; ++key) {
+            first_[key + 1] += first_[key];
+            progress(1);
+        }
         std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
-        for (std::size_t i = 0; i < keys.size(); ++i) positions_[next[keys[i]]++] = i;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            positions_[next[keys[i]]++] = i;
+            progress(1);
+        }
     }
 
     std::span<const std::size_t> of(std::size_t key) const {
@@ -157,6 +198,9 @@ private:
 class Fenwick {
 public:
     explicit Fenwick(std::size_t size) : tree_(size + 1) {}
+
+    // The work of `mark`, and `marked` costs two of it.
+    std::size_t step_cost() const { return search_steps(tree_.size()); }
 
     void mark(std::size_t rank) {
         for (std::size_t i = rank + 1; i < tree_.size(); i += lowest_bit(i)) ++tree_[i];
@@ -179,22 +223,28 @@ private:
 // Templates of one value: a match is a value within the tolerance, and those lie in one range of ranks.
 template <class T, class Progress>
 std::vector<std::int64_t> matches_of_values(std::span<const T> values, double tolerance, Progress& progress) {
-    const Levels<T> levels(values);
+    const Levels<T> levels(values, progress);
+    const std::size_t search = levels.search_cost();
     std::vector<std::int64_t> below(levels.values.size() + 1);
     for (T value : values) {
         if (!std::isnan(value)) ++below[levels.rank(value) + 1];
+        progress(search);
     }
-    for (std::size_t rank = 1; rank < below.size(); ++rank) below[rank] += below[rank - 1];
+    for (std::size_t rank = 1; rank < below.size(); ++rank) {
+        below[rank] += below[rank - 1];
+        progress(1);
+    }
     std::vector<std::int64_t> per_level(levels.values.size());
     for (std::size_t rank = 0; rank < per_level.size(); ++rank) {
         const Ranks near = levels.near(rank, tolerance);
         per_level[rank] = below[near.end] - below[near.begin];
+        progress(2 * search);
     }
-    progress(values.size());
 
     std::vector<std::int64_t> matches(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!std::isnan(values[i])) matches[i] = per_level[levels.rank(values[i])];
+        progress(search);
     }
     return matches;
 }
@@ -204,35 +254,47 @@ std::vector<std::int64_t> matches_of_values(std::span<const T> values, double to
 // ranks, in one sweep over them that marks the second ranks in a Fenwick tree.
 template <class T, class Progress>
 std::vector<std::int64_t> matches_of_pairs(std::span<const T> values, double tolerance, Progress& progress) {
-    const Levels<T> levels(values);
-    const std::size_t count = values.size() - 1, nan = levels.nan_rank();
+    const Levels<T> levels(values, progress);
+    const std::size_t count = values.size() - 1, nan = levels.nan_rank(), search = levels.search_cost();
     std::vector<std::size_t> rank(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) rank[i] = levels.rank(values[i]);
-    progress(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        rank[i] = levels.rank(values[i]);
+        progress(search);
+    }
 
     // A template that begins with NaN matches none, and no other matches it: it is left in the last group.
-    std::vector<std::size_t> starts(count), ends(count);
-    std::vector<std::array<Ranks, 2>> seconds(count);
+    // Filled as they grow: the first touch of a page of memory takes time too, and tens of megabytes of it
+    // would take much of a tenth of a second before the next report.
+    std::vector<std::size_t> starts, ends;
+    std::vector<std::array<Ranks, 2>> seconds;
+    starts.reserve(count);
+    ends.reserve(count);
+    seconds.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const Ranks first = rank[i] == nan ? Ranks{nan + 1, nan + 1} : levels.near(rank[i], tolerance);
-        starts[i] = first.begin;
-        ends[i] = first.end;
-        seconds[i] = levels.not_far(rank[i + 1], tolerance);
+        starts.push_back(first.begin);
+        ends.push_back(first.end);
+        seconds.push_back(levels.not_far(rank[i + 1], tolerance));
+        progress(4 * search);
     }
-    const Groups by_start{starts, nan + 2}, by_end{ends, nan + 2};
-    const Groups by_rank{std::span<const std::size_t>(rank).first(count), nan + 1};
+    const Groups by_start{starts, nan + 2, progress}, by_end{ends, nan + 2, progress};
+    const Groups by_rank{std::span<const std::size_t>(rank).first(count), nan + 1, progress};
 
     Fenwick marked(nan + 1);
+    const std::size_t step = marked.step_cost();
     std::vector<std::int64_t> matches(count);
     const auto in_rectangles = [&](std::size_t i) {
+        progress(4 * step);
         return marked.marked(seconds[i][0]) + marked.marked(seconds[i][1]);
     };
     for (std::size_t first = 0; first <= nan; ++first) {
         for (std::size_t i : by_start.of(first)) matches[i] -= in_rectangles(i);
         for (std::size_t i : by_end.of(first)) matches[i] += in_rectangles(i);
         if (first == nan) break;
-        for (std::size_t j : by_rank.of(first)) marked.mark(rank[j + 1]);
-        progress(by_start.of(first).size() + by_end.of(first).size() + by_rank.of(first).size());
+        for (std::size_t j : by_rank.of(first)) {
+            marked.mark(rank[j + 1]);
+            progress(step);
+        }
     }
     return matches;
 }
