@@ -94,6 +94,36 @@ def test_a_cache_does_not_make_one_thread_wait_for_the_function_of_another():
         assert list(pool.map(lambda tick: values(cached[tick:tick]), [0, 1])) == [[0], [1]]
 
 
+def test_threads_whose_functions_evaluate_series_and_wait_for_each_other_finish():
+    # Every function must be inside a call at once: no thread may keep the others out across a call. The
+    # series are long enough that the engine asks each function for several runs of values.
+    threads, size = 8, 3000
+    all_inside = threading.Barrier(threads, timeout=60)
+    inner = time_series([1.0, 2.0, 3.0])
+
+    def job(seed):
+        def function(value):
+            if value != size // 2:
+                return value + seed
+            # Another series on this thread, and one on a thread that this one waits for.
+            nested = values(inner.map(lambda item: item * seed))
+            helper = threading.Thread(target=lambda: nested.extend(values(inner.map(lambda item: -item))))
+            helper.daemon = True
+            helper.start()
+            helper.join(timeout=60)
+            all_inside.wait()
+            return sum(nested)
+
+        return values(time_series(np.arange(size, dtype=float)).map(function))
+
+    with ThreadPoolExecutor(threads) as pool:
+        found = list(pool.map(job, range(threads)))
+    for seed, mapped in enumerate(found):
+        expected = np.arange(size) + seed
+        expected[size // 2] = 6 * seed - 6
+        np.testing.assert_array_equal(mapped, expected)
+
+
 @pytest.mark.parametrize(
     "ask, message",
     [

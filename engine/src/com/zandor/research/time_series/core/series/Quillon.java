@@ -65,7 +65,7 @@ public final class Quillon {
 
     public Quillon map(UnaryMapFunction function) {
         Checks.given(function, "function");
-        return mapAt((part, i) -> function.evaluate(part.valueAt(i)));
+        return derive(input -> Mapped.byRuns(input, function));
     }
 
     public Quillon mapWithIndex(BinaryMapFunction function) {
