@@ -6,6 +6,7 @@ import pytest
 from velbrin.deps.kestrix.data_structures.time_series.Quillon import Quillon
 from velbrin.deps.kestrix.exceptions import TSErrorWithMessage
 
+from fresh_process import run_python
 from sample_series import Counted, pairs, values
 from velbrin.deps.kestrix import time_series
 from velbrin.deps.kestrix.functions import interpolators, reducers
@@ -40,6 +41,7 @@ def test_building_calls_no_function():
         (lambda series: series.filter(lambda value: True)[500:502], 5),
         (lambda series: time_series([1], [7]).left_join(series)[:], 1),
         (lambda series: series.find(0.0), 1),
+        (lambda series: series[1000:1100], 101),
     ],
 )
 def test_only_what_is_asked_for_is_computed(ask, calls):
@@ -122,6 +124,63 @@ def test_threads_whose_functions_evaluate_series_and_wait_for_each_other_finish(
         expected = np.arange(size) + seed
         expected[size // 2] = 6 * seed - 6
         np.testing.assert_array_equal(mapped, expected)
+
+
+def kind_at(tick):
+    """Floats mostly, with texts, a missing value and integers beyond doubles from some tick on."""
+    if 3001 <= tick <= 3010:
+        return f"t{tick}"
+    if tick == 4000:
+        return None
+    return 2**53 + tick if tick >= 5000 else float(tick)
+
+
+def test_the_function_sees_each_value_once_and_in_tick_order():
+    # Long enough for several runs of values, given out of order, with kinds that change inside a run.
+    ticks = np.random.default_rng(0).permutation(6000).tolist()
+    seen = []
+    series = time_series([kind_at(tick) for tick in ticks], ticks)
+    mapped = series.map(lambda value: seen.append(value) or value)
+    expected = [kind_at(tick) for tick in range(6000)]
+    assert (values(mapped), seen) == (expected, expected)
+    # Plain floats, whether their neighbours are numbers or not.
+    assert {type(value) for value in seen if isinstance(value, float)} == {float}
+
+
+@pytest.mark.parametrize("fail", [lambda: 1 // 0, object], ids=["raises", "gives what the engine can't hold"])
+def test_a_failure_stops_the_function_at_its_value(fail):
+    seen = []
+
+    def function(value):
+        seen.append(value)
+        return fail() if value == 3000 else value
+
+    with pytest.raises(TSErrorWithMessage):
+        time_series(np.arange(5000.0)).map(function).collect()
+    assert seen == list(range(3001))
+
+
+def test_ctrl_c_stops_the_function_at_its_value():
+    printed = run_python("""
+        import os, signal
+        import numpy as np
+        from velbrin.deps import kestrix
+
+        signal.signal(signal.SIGINT, signal.default_int_handler)  # A background job inherits it ignored.
+        seen = []
+
+        def function(value):
+            seen.append(value)
+            if value == 3000:
+                os.kill(os.getpid(), signal.SIGINT)
+            return value
+
+        try:
+            len(kestrix.time_series(np.arange(5000.0)).map(function))
+        except KeyboardInterrupt:
+            print(seen == list(range(3001)), len(kestrix.time_series([1.0]).map(abs).collect()))
+    """)
+    assert printed == "True 1"
 
 
 @pytest.mark.parametrize(

@@ -83,7 +83,8 @@ void check_signals() {
 Object checked(const Object& result, const Object& java_object) {
     PyObject* const p = result.ptr();
     int overflow = 0;
-    if (PyFloat_CheckExact(p) || PyBool_Check(p) || p == Py_None || isinstance(result, java_object)) return result;
+    if (PyFloat_CheckExact(p) || PyBool_Check(p) || p == Py_None || isinstance(result, java_object))
+        return result;
     if (PyLong_CheckExact(p) && (PyLong_AsLongLongAndOverflow(p, &overflow), overflow == 0)) return result;
     try {
         return java_object(result, java_object);
@@ -96,7 +97,8 @@ Object checked(const Object& result, const Object& java_object) {
 // The numbers of a Java double[], read at once through the read-only buffer that JPype gives it.
 std::vector<double> numbers_of(const Object& values) {
     const py::buffer_info buffer = py::reinterpret_borrow<py::buffer>(values.ptr()).request();
-    if (buffer.ndim != 1 || buffer.format != "d") raise("TypeError", "expected the numbers of a Java double[]");
+    if (buffer.ndim != 1 || buffer.format != "d")
+        raise("TypeError", "expected the numbers of a Java double[]");
     const auto* const first = static_cast<const double*>(buffer.ptr);
     return {first, first + buffer.shape[0]};
 }
@@ -140,7 +142,8 @@ Object map_each(Object self, Object values) {
     std::vector<Object> results;
     for (const Object& value : values) {
         check_signals();
-        results.push_back(checked(to_java(self, function(to_python(self, only, unboxed(value)))), java_object));
+        results.push_back(
+            checked(to_java(self, function(to_python(self, only, unboxed(value)))), java_object));
     }
     return global("JArray")(java_object)(tuple(results));
 }

@@ -12,13 +12,15 @@ final class Mapped extends SameTicks {
     }
 
     /**
-     * A function gets runs of values, each as long as takes about this long: long enough that handing Python's
-     * lock on after a call hardly counts, which with other threads waiting costs a thread switch, and no
-     * longer than Python's own turns between threads, so that a call in flight soon ends.
+     * A function gets runs of values, each as long as takes about this long: long enough that handing
+     * Python's lock on after a call hardly counts, which with other threads waiting costs a thread switch,
+     * and no longer than Python's own turns between threads, so that a call in flight soon ends.
      */
     static final long CALL_NANOS = 5_000_000;
 
     static final int FIRST_RUN = 1024, LONGEST_RUN = 1 << 16;
+
+    private static final String ONE_EACH = "the function of map must give one value for each value";
 
     private final UnaryOperator<ObservationCollection> values;
 
@@ -43,11 +45,11 @@ final class Mapped extends SameTicks {
                 long start = System.nanoTime();
                 Object mapped = function.evaluateAll(numbers(run));
                 long took = System.nanoTime() - start;
-                if (mapped instanceof double[] numbers && numbers.length == length) {
+                if (mapped instanceof double[] numbers) {
+                    Checks.require(numbers.length == length, ONE_EACH);
                     for (int i = 0; i < length; i++) results[from + i] = numbers[i];
                 } else {
-                    Checks.require(mapped instanceof Object[] answers && answers.length == length,
-                            "the function of map must give one value for each value");
+                    Checks.require(mapped instanceof Object[] answers && answers.length == length, ONE_EACH);
                     System.arraycopy(mapped, 0, results, from, length);
                 }
                 wanted = nextLength(length, took);
@@ -60,7 +62,7 @@ final class Mapped extends SameTicks {
     /** The length of the run after one of {@code length} values that took {@code nanos}. */
     static int nextLength(int length, long nanos) {
         if (nanos < CALL_NANOS / 2) return Math.min(2 * length, LONGEST_RUN);
-        return nanos > 2 * CALL_NANOS ? Math.max(length / 2, 1) : length;
+        return nanos <= 2 * CALL_NANOS ? length : (int) Math.max(1, length * CALL_NANOS / nanos);
     }
 
     /** The values as doubles if all are, else as they are. */
