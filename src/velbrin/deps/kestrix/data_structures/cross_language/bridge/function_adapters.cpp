@@ -127,7 +127,7 @@ Object map_numbers(const Object& self, const Object& doubles, const Object& valu
     return global("JArray")(java_object)(tuple(results));
 }
 
-// Boxed numbers reach the function as plain Python numbers, as they do from a run of doubles.
+// A boxed double reaches the function as a plain float, as it does from a run of doubles.
 Object unboxed(const Object& value) {
     PyObject* const p = value.ptr();
     return PyFloat_Check(p) && !PyFloat_CheckExact(p) ? Object(PyFloat_AS_DOUBLE(p)) : value;

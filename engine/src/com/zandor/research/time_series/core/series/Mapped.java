@@ -3,6 +3,7 @@ package com.zandor.research.time_series.core.series;
 import com.zandor.research.time_series.core.functions.UnaryMapFunction;
 import com.zandor.research.time_series.core.utils.Checks;
 import com.zandor.research.time_series.core.utils.ObservationCollection;
+import java.util.concurrent.atomic.AtomicInteger;
 import java.util.function.UnaryOperator;
 
 /** Computes each value from the observation in its place. */
@@ -33,13 +34,19 @@ final class Mapped extends SameTicks {
         this.values = values;
     }
 
-    /** Each value replaced by what {@code function} gives for it, asked for runs of values at a time. */
-    static Mapped byRuns(Source input, UnaryMapFunction function) {
-        return new Mapped(input, part -> {
+    /**
+     * The step that replaces each value by what {@code function} gives for it, asked for runs of values at a
+     * time. What a run costs depends mostly on the function, so the length that it settles at carries over
+     * to the next evaluation.
+     */
+    static UnaryOperator<Source> byRuns(UnaryMapFunction function) {
+        AtomicInteger wanted = new AtomicInteger(FIRST_RUN);
+        return input -> new Mapped(input, part -> {
             Object[] results = new Object[part.size()];
-            int wanted = FIRST_RUN;
             for (int from = 0; from < results.length;) {
-                int length = Math.min(wanted, results.length - from);
+                int want = wanted.get(), left = results.length - from;
+                // A short rest joins the run before it, rather than cost a call of its own.
+                int length = left <= want + want / 2 ? left : want;
                 Object[] run = new Object[length];
                 for (int i = 0; i < length; i++) run[i] = part.valueAt(from + i);
                 long start = System.nanoTime();
@@ -52,17 +59,21 @@ final class Mapped extends SameTicks {
                     Checks.require(mapped instanceof Object[] answers && answers.length == length, ONE_EACH);
                     System.arraycopy(mapped, 0, results, from, length);
                 }
-                wanted = nextLength(length, took);
+                wanted.set(nextLength(want, length, took));
                 from += length;
             }
             return part.withValues(i -> results[i]);
         });
     }
 
-    /** The length of the run after one of {@code length} values that took {@code nanos}. */
-    static int nextLength(int length, long nanos) {
-        if (nanos < CALL_NANOS / 2) return Math.min(2 * length, LONGEST_RUN);
-        return nanos <= 2 * CALL_NANOS ? length : (int) Math.max(1, length * CALL_NANOS / nanos);
+    /**
+     * The length of the run after one of {@code length} values, {@code wanted} having been asked for, that
+     * took {@code nanos}. A run that was cut short by the end of the values shows too little to grow on.
+     */
+    static int nextLength(int wanted, int length, long nanos) {
+        if (nanos > 2 * CALL_NANOS) return (int) Math.max(1, length * CALL_NANOS / nanos);
+        if (nanos < CALL_NANOS / 2 && length >= wanted) return Math.min(2 * wanted, LONGEST_RUN);
+        return wanted;
     }
 
     /** The values as doubles if all are, else as they are. */

@@ -65,7 +65,7 @@ public final class Quillon {
 
     public Quillon map(UnaryMapFunction function) {
         Checks.given(function, "function");
-        return derive(input -> Mapped.byRuns(input, function));
+        return derive(Mapped.byRuns(function));
     }
 
     public Quillon mapWithIndex(BinaryMapFunction function) {
