@@ -141,7 +141,7 @@ def report_callbacks(seconds):
     unit = seconds["crossing"]
     beside = best_time(partial(pd.Series(np.zeros(SIZE)).map, lambda value: value))
     for name in ("map x", "map -x"):
-        report(name, SIZE, seconds[name] * SIZE, unit, 1.5, beside=f"{beside * 1e3:.1f}")
+        report(name, SIZE, seconds[name] * SIZE, unit, 0.3, beside=f"{beside * 1e3:.1f}")
     bare = seconds["bare -x"] / unit
     print(f"  (scaled from {CALLBACKS:,} values; a bare callback that returns -x costs {bare:.2f})")
 

@@ -59,6 +59,23 @@ def test_each_value_is_converted_as_its_own_kind(from_java, engine):
         assert [type(value) is str for value in seen[1:]] == [type(value) is str for value in wanted]
 
 
+OBJECTS = "java.lang.Object[]"
+
+
+@pytest.mark.parametrize(
+    "element, given, function, answer",
+    [
+        ("JDouble", [1.0, 2.0], lambda value: value * 2, ("double[]", [2.0, 4.0])),
+        ("JDouble", [1.0, 2.0], lambda value: value if value < 2 else "b", (OBJECTS, [1.0, "b"])),
+        ("JObject", [1.5, "a", None], lambda value: value, (OBJECTS, [1.5, "a", None])),
+    ],
+)
+def test_a_map_function_answers_a_run_in_one_call(from_java, element, given, function, answer):
+    call = from_java("UnaryMapFunction", function, "core.functions.UnaryMapFunction")
+    found = call("evaluateAll", jpype.JArray(getattr(jpype, element))(given))
+    assert (type(found).__name__, [str(v) if isinstance(v, jpype.JString) else v for v in found]) == answer
+
+
 def test_the_kind_is_looked_for_only_when_the_class_changes(bridge, monkeypatch):
     codes, convert = [], bridge.cast_to_py_if_necessary
     series = kestrix.time_series(["a", "b", 1.0, 2.0, "c"]).map(lambda value: value)

@@ -47,6 +47,33 @@ def test_values_of_mixed_kinds_each_reach_the_function_as_their_own():
     assert values(time_series(mixed).map(lambda value: value)) == mixed
 
 
+def test_results_of_every_kind_come_back_as_the_function_gave_them():
+    # Runs of float results first, then a kind that changes at every value.
+    given = [
+        2.5,
+        2**53 + 1,
+        -(2**63),
+        True,
+        None,
+        "text",
+        [1, "a"],
+        (1, 2.0),
+        {"k": 1.5},
+        observation(5, "x"),
+        np.float64(0.25),
+        np.int64(2**62),
+        np.bool_(False),
+    ]
+    expected = [*given[:10], 0.25, 2**62, False]
+
+    def function(value):
+        return value / 2 if value < 3000 else given[int(value) % len(given)]
+
+    mapped = values(time_series(np.arange(4000.0)).map(function))
+    wanted = [tick / 2 if tick < 3000 else expected[tick % len(given)] for tick in range(4000)]
+    assert [(type(value), value) for value in mapped] == [(type(value), value) for value in wanted]
+
+
 @pytest.mark.parametrize(
     "operate, reason",
     [

@@ -6,6 +6,7 @@ import pytest
 from velbrin.deps.kestrix.data_structures.time_series.Quillon import Quillon
 from velbrin.deps.kestrix.exceptions import TSErrorWithMessage
 
+from fresh_process import run_python
 from sample_series import Counted, pairs, values
 from velbrin.deps.kestrix import time_series
 from velbrin.deps.kestrix.functions import interpolators, reducers
@@ -40,6 +41,7 @@ def test_building_calls_no_function():
         (lambda series: series.filter(lambda value: True)[500:502], 5),
         (lambda series: time_series([1], [7]).left_join(series)[:], 1),
         (lambda series: series.find(0.0), 1),
+        (lambda series: series[1000:1100], 101),
     ],
 )
 def test_only_what_is_asked_for_is_computed(ask, calls):
@@ -92,6 +94,93 @@ def test_a_cache_does_not_make_one_thread_wait_for_the_function_of_another():
     cached = time_series([0, 1]).map(lambda value: both_inside.wait() * 0 + value).cache()
     with ThreadPoolExecutor(2) as pool:
         assert list(pool.map(lambda tick: values(cached[tick:tick]), [0, 1])) == [[0], [1]]
+
+
+def test_threads_whose_functions_evaluate_series_and_wait_for_each_other_finish():
+    # Every function must be inside a call at once: no thread may keep the others out across a call. The
+    # series are long enough that the engine asks each function for several runs of values.
+    threads, size = 8, 3000
+    all_inside = threading.Barrier(threads, timeout=60)
+    inner = time_series([1.0, 2.0, 3.0])
+
+    def job(seed):
+        def function(value):
+            if value != size // 2:
+                return value + seed
+            # Another series on this thread, and one on a thread that this one waits for.
+            nested = values(inner.map(lambda item: item * seed))
+            helper = threading.Thread(target=lambda: nested.extend(values(inner.map(lambda item: -item))))
+            helper.daemon = True
+            helper.start()
+            helper.join(timeout=60)
+            all_inside.wait()
+            return sum(nested)
+
+        return values(time_series(np.arange(size, dtype=float)).map(function))
+
+    with ThreadPoolExecutor(threads) as pool:
+        found = list(pool.map(job, range(threads)))
+    for seed, mapped in enumerate(found):
+        expected = np.arange(size) + seed
+        expected[size // 2] = 6 * seed - 6
+        np.testing.assert_array_equal(mapped, expected)
+
+
+def kind_at(tick):
+    """Floats mostly, with texts, a missing value and integers beyond doubles from some tick on."""
+    if 3001 <= tick <= 3010:
+        return f"t{tick}"
+    if tick == 4000:
+        return None
+    return 2**53 + tick if tick >= 5000 else float(tick)
+
+
+def test_the_function_sees_each_value_once_and_in_tick_order():
+    # Long enough for several runs of values, given out of order, with kinds that change inside a run.
+    ticks = np.random.default_rng(0).permutation(6000).tolist()
+    seen = []
+    series = time_series([kind_at(tick) for tick in ticks], ticks)
+    mapped = series.map(lambda value: seen.append(value) or value)
+    expected = [kind_at(tick) for tick in range(6000)]
+    assert (values(mapped), seen) == (expected, expected)
+    # Plain floats, whether their neighbours are numbers or not.
+    assert {type(value) for value in seen if isinstance(value, float)} == {float}
+
+
+@pytest.mark.parametrize("fail", [lambda: 1 // 0, object], ids=["raises", "gives what the engine can't hold"])
+def test_a_failure_stops_the_function_at_its_value(fail):
+    seen = []
+
+    def function(value):
+        seen.append(value)
+        return fail() if value == 3000 else value
+
+    with pytest.raises(TSErrorWithMessage):
+        time_series(np.arange(5000.0)).map(function).collect()
+    assert seen == list(range(3001))
+
+
+def test_ctrl_c_stops_the_function_at_its_value():
+    printed = run_python("""
+        import os, signal
+        import numpy as np
+        from velbrin.deps import kestrix
+
+        signal.signal(signal.SIGINT, signal.default_int_handler)  # A background job inherits it ignored.
+        seen = []
+
+        def function(value):
+            seen.append(value)
+            if value == 3000:
+                os.kill(os.getpid(), signal.SIGINT)
+            return value
+
+        try:
+            len(kestrix.time_series(np.arange(5000.0)).map(function))
+        except KeyboardInterrupt:
+            print(seen == list(range(3001)), len(kestrix.time_series([1.0]).map(abs).collect()))
+    """)
+    assert printed == "True 1"
 
 
 @pytest.mark.parametrize(

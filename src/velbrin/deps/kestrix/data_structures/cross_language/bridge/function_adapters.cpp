@@ -73,6 +73,81 @@ Adapter map_function(const char* parameter) {
     };
 }
 
+// Ctrl-C stops a run at its next value, even where the function is built in and never lets Python look.
+void check_signals() {
+    if (enter_python(PyErr_CheckSignals) != 0) throw Error();
+}
+
+// A result as the engine will hold it. Any value that JPype's rules cannot give the engine fails here, at
+// the value that gave it, so that no later value reaches the function.
+Object checked(const Object& result, const Object& java_object) {
+    PyObject* const p = result.ptr();
+    int overflow = 0;
+    if (PyFloat_CheckExact(p) || PyBool_Check(p) || p == Py_None || isinstance(result, java_object))
+        return result;
+    if (PyLong_CheckExact(p) && (PyLong_AsLongLongAndOverflow(p, &overflow), overflow == 0)) return result;
+    try {
+        return java_object(result, java_object);
+    } catch (const Error& error) {
+        if (!matches(error, {"TypeError"})) throw;
+        raise("TypeError", "the function gave a value of a type that the engine cannot hold", error);
+    }
+}
+
+// The numbers of a Java double[], read at once through the read-only buffer that JPype gives it.
+std::vector<double> numbers_of(const Object& values) {
+    const py::buffer_info buffer = py::reinterpret_borrow<py::buffer>(values.ptr()).request();
+    if (buffer.ndim != 1 || buffer.format != "d")
+        raise("TypeError", "expected the numbers of a Java double[]");
+    const auto* const first = static_cast<const double*>(buffer.ptr);
+    return {first, first + buffer.shape[0]};
+}
+
+// A run of doubles. Each is handed over as a plain float, and while all results are floats too they go back
+// as one double[]: JPype would box each one by calling Java, and hand the GIL on around every such call.
+Object map_numbers(const Object& self, const Object& doubles, const Object& values) {
+    const std::vector<double> given = numbers_of(values);
+    const Object function = self.attr("_f"), java_object = global("JObject");
+    std::vector<double> numbers;
+    std::vector<Object> results;  // once a result is not a float
+    numbers.reserve(given.size());
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        check_signals();
+        // A float always keeps code 0, so only the first of a run need be shown to the kept code.
+        const Object value = i == 0 ? to_python(self, only, Object(given[i])) : Object(given[i]);
+        const Object result = to_java(self, function(value));
+        if (results.empty() && PyFloat_CheckExact(result.ptr())) {
+            numbers.push_back(PyFloat_AS_DOUBLE(result.ptr()));
+            continue;
+        }
+        if (results.empty()) results.assign(numbers.begin(), numbers.end());
+        results.push_back(checked(result, java_object));
+    }
+    if (results.empty()) return doubles(to_array(numbers));
+    return global("JArray")(java_object)(tuple(results));
+}
+
+// A boxed double reaches the function as a plain float, as it does from a run of doubles.
+Object unboxed(const Object& value) {
+    PyObject* const p = value.ptr();
+    return PyFloat_Check(p) && !PyFloat_CheckExact(p) ? Object(PyFloat_AS_DOUBLE(p)) : value;
+}
+
+// The engine asks for a run of values in one call, since each call from Java takes the GIL and hands it on
+// after: with other threads waiting, each such hand-off costs a thread switch.
+Object map_each(Object self, Object values) {
+    const Object doubles = global("JArray")(global("JDouble"));
+    if (type(values).is(doubles)) return map_numbers(self, doubles, values);
+    const Object function = self.attr("_f"), java_object = global("JObject");
+    std::vector<Object> results;
+    for (const Object& value : values) {
+        check_signals();
+        results.push_back(
+            checked(to_java(self, function(to_python(self, only, unboxed(value)))), java_object));
+    }
+    return global("JArray")(java_object)(tuple(results));
+}
+
 Adapter optional_function(Object (*convert)(const Object& self, const Object& result)) {
     const auto evaluate = [convert](Object self, Object value) {
         const Object result = self.call("_func", to_python(self, only, value));
@@ -124,7 +199,11 @@ Adapter filter_function() {
     };
 }
 
-Adapter unary_map_function() { return map_function("obj_in"); }
+Adapter unary_map_function() {
+    Adapter adapter = map_function("obj_in");
+    adapter.methods.push_back({"evaluateAll", {"values"}, {}, map_each});
+    return adapter;
+}
 
 Adapter nary_map_function() { return map_function("obj"); }
 

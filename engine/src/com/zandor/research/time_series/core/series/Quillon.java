@@ -66,7 +66,7 @@ public final class Quillon {
 
     public Quillon map(UnaryMapFunction given) {
         UnaryMapFunction function = PythonGate.guard(Checks.given(given, "function"));
-        return mapAt((part, i) -> function.evaluate(part.valueAt(i)));
+        return derive(Mapped.byRuns(function));
     }
 
     public Quillon mapWithIndex(BinaryMapFunction function) {
