@@ -5,6 +5,7 @@ import datetime
 import functools
 import os
 import threading
+import time
 from pathlib import Path
 from types import SimpleNamespace
 
@@ -19,8 +20,10 @@ _JVM_OPTIONS = (
     "-Xrs",
 )
 
-# How long the exit waits for calls from the engine into Python that are under way, in milliseconds.
+# How long the exit waits for calls from the engine into Python that are under way, in milliseconds, and
+# then, where other threads run, for those on their way to Java to get there and on to the gate, in seconds.
 _DRAIN_MILLIS = 5000
+_SETTLE_SECONDS = 0.05
 
 _lock = threading.Lock()
 _context = None
@@ -105,6 +108,10 @@ def _close_gate(gate):
     _closer = threading.get_ident()
     gate.close(_DRAIN_MILLIS)
     _closed = True
+    if threading.active_count() > 1:
+        # A thread that passed the gate just before it closed may still be on its way to a call into Java,
+        # which would fail once JPype has shut down.
+        time.sleep(_SETTLE_SECONDS)
 
 
 def _start(bridge):
