@@ -92,7 +92,7 @@ def admit():
     closer = _closer
     if closer is None or closer == threading.get_ident():
         return
-    if not _closed:
+    if not _closed and _context is not None:
         _context._packages.time_series.core.utils.PythonGate.admit()
     parked = threading.Lock()
     parked.acquire()
