@@ -4,6 +4,7 @@
 #include "native/arrays.h"
 #include "native/errors.h"
 #include "native/function.h"
+#include "native/gate.h"
 #include "native/interpreter.h"
 #include "native/lookup.h"
 #include "native/object.h"

@@ -1,6 +1,7 @@
 #include "native/scope.h"
 
 #include "native/errors.h"
+#include "native/gate.h"
 #include "native/lookup.h"
 
 namespace velbrin {
@@ -30,6 +31,11 @@ Class::Class(Header header) : Scope(dict()), header_(std::move(header)) {
 }
 
 Object Class::def(Function method, const Object& decorator) {
+    if (header_.engine) method.body = through_gate(std::move(method.body));
+    return define(std::move(method), decorator);
+}
+
+Object Class::define(Function method, const Object& decorator) {
     method.parameters.insert(method.parameters.begin(), "self");
     const Object function = make_function(method, qualified_name_ + ".", {});
     methods_.push_back(function);
@@ -40,7 +46,8 @@ Object Class::def(Function method, const Object& decorator) {
 void Class::property(Function getter) { def(std::move(getter), global("property")); }
 
 void Class::stored_property(Name name, Name attribute, const Object& doc) {
-    property({.name = name, .doc = doc, .body = [attribute](Object self) { return self.attr(attribute); }});
+    define({.name = name, .doc = doc, .body = [attribute](Object self) { return self.attr(attribute); }},
+           global("property"));
 }
 
 Object Class::create() const {

@@ -42,6 +42,9 @@ public:
         Object doc = {};
         // For a class made inside a call: the qualified name of the function that makes it.
         std::string enclosing = {};
+        // Whether its methods and properties call into the Java engine: each call then passes the gate
+        // (native/gate.h). Stored properties never do.
+        bool engine = false;
     };
 
     explicit Class(Header header);
@@ -60,6 +63,8 @@ public:
     void define_in(const Module& module) const { module.set(header_.name, create()); }
 
 private:
+    Object define(Function method, const Object& decorator);
+
     Header header_;
     std::string qualified_name_;
     std::vector<Object> methods_;

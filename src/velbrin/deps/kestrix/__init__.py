@@ -2,6 +2,26 @@
 
 # Every extension module below this package imports it first, so they are imported only inside the functions.
 
+import atexit
+import sys
+
+from velbrin.deps.kestrix import _gate
+
+# JPype stops the JVM at exit in a callback that it registers when first imported, and atexit runs the
+# callbacks registered last first. Where JPype comes later, the package stops the JVM in its own callback,
+# registered now, so that every callback registered after this import can still use series.
+_stops_jvm = "jpype" not in sys.modules
+
+
+def _exit():
+    _gate.close()
+    context = sys.modules.get("velbrin.deps.kestrix.data_structures.context")
+    if _stops_jvm and context is not None:
+        context._stop()
+
+
+atexit.register(_exit)
+
 
 def _get_context():
     from velbrin.deps.kestrix.data_structures.context import get_or_create
@@ -29,6 +49,11 @@ def time_series(values, ticks=None, granularity=None, start_time=None):
     -------
     Quillon
     """
+    with _gate.gate:
+        return _time_series(values, ticks, granularity, start_time)
+
+
+def _time_series(values, ticks, granularity, start_time):
     from velbrin.deps.kestrix.data_structures.cross_language.columns import to_collection
     from velbrin.deps.kestrix.data_structures.io.Lomrey import Lomrey
     from velbrin.deps.kestrix.data_structures.observations.TRS import TRS

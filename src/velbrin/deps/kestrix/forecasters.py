@@ -1,9 +1,11 @@
 """Forecasting models, untrained."""
 
+from velbrin.deps.kestrix._gate import through_gate
 from velbrin.deps.kestrix.data_structures.context import get_or_create
 from velbrin.deps.kestrix.data_structures.forecasting.Vantor import Vantor
 
 
+@through_gate
 def auto(min_training_data):
     """Return a model that follows a level and a trend, and tunes itself as it learns.
 

@@ -1,3 +1,6 @@
+from velbrin.deps.kestrix._gate import through_gate
+
+
 class Stats:
     """What can be said of a series of any values.
 
@@ -11,6 +14,7 @@ class Stats:
         The number of distinct values.
     """
 
+    @through_gate
     def __init__(self, tsc, j_stats):
         self._tsc = tsc
         self._j_stats = j_stats

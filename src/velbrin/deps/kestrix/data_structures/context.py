@@ -5,11 +5,14 @@ import datetime
 import functools
 import os
 import threading
-import time
 from pathlib import Path
 from types import SimpleNamespace
 
 import jpype
+
+from velbrin.deps import kestrix
+from velbrin.deps.kestrix import _gate
+from velbrin.deps.kestrix._gate import admit, gate
 
 _ENGINE_JAR = str(Path(__file__).parent.parent / "engine.jar")
 
@@ -20,16 +23,8 @@ _JVM_OPTIONS = (
     "-Xrs",
 )
 
-# How long the exit waits for calls from the engine into Python that are under way, in milliseconds, and
-# then, where other threads run, for those on their way to Java to get there and on to the gate, in seconds.
-_DRAIN_MILLIS = 5000
-_SETTLE_SECONDS = 0.05
-
 _lock = threading.Lock()
 _context = None
-# The thread that closes the engine's gate into Python as the interpreter exits, and whether it has.
-_closer = None
-_closed = False
 
 
 class TSContext:
@@ -66,52 +61,54 @@ class TSContext:
 def get_or_create():
     """Return the context. The first call starts the Java virtual machine."""
     global _context
-    admit()
-    if _context is None:
-        with _lock:
-            if _context is None:
-                _context = TSContext()
+    with gate:
+        if _context is None:
+            with _lock:
+                if _context is None:
+                    try:
+                        _context = TSContext()
+                    except OSError as stopped:
+                        # JPype's own exit may have stopped the JVM, if it was imported first.
+                        if _gate._closer is None:
+                            raise
+                        raise RuntimeError(_STOPPED_AT_EXIT) from stopped
     if _context._process != os.getpid():
         raise RuntimeError(
             "the Java virtual machine does not survive a fork: start worker processes that use time series "
             'with multiprocessing.get_context("spawn")'
         )
     if not _context.is_jvm_active:
-        raise RuntimeError("the Java virtual machine was stopped, and cannot start twice in one process")
+        raise RuntimeError(
+            _STOPPED_AT_EXIT
+            if _gate._closer
+            else "the Java virtual machine was stopped, and cannot start twice in one process"
+        )
     return _context
 
 
-def admit():
-    """Let the calling thread on to work in the engine, unless the interpreter is exiting.
-
-    Then only the thread that exits goes on, since atexit callbacks may still compute with series. Any other
-    waits for ever without the GIL, as Python would end it anyway: in the engine's gate while the exit waits
-    for the calls into Python under way, which gives up this thread's own; afterwards here, since the JVM
-    may be gone.
-    """
-    closer = _closer
-    if closer is None or closer == threading.get_ident():
-        return
-    if not _closed and _context is not None:
-        _context._packages.time_series.core.utils.PythonGate.admit()
-    parked = threading.Lock()
-    parked.acquire()
-    parked.acquire()
+_STOPPED_AT_EXIT = (
+    "the Java virtual machine has stopped, as the interpreter exits: an atexit callback that was registered "
+    "before velbrin.deps.kestrix and JPype were first imported runs after that, and cannot use time series"
+)
 
 
-def _close_gate(gate):
-    # Registered once the JVM runs, so that it runs before JPype's own exit, which frees what callbacks need
-    # without waiting for those under way. JPype lets go of the GIL while Java waits for them.
-    global _closer, _closed
-    if not jpype.isJVMStarted():
-        return
-    _closer = threading.get_ident()
-    gate.close(_DRAIN_MILLIS)
-    _closed = True
-    if threading.active_count() > 1:
-        # A thread that passed the gate just before it closed may still be on its way to a call into Java,
-        # which would fail once JPype has shut down.
-        time.sleep(_SETTLE_SECONDS)
+def _stop():
+    """Stops the JVM as JPype's own exit would, once the gate has closed."""
+    _gate.close()
+    if _jpype_exit is not None:
+        _jpype_exit()
+
+
+# Runs before JPype's exit and the package's, which stop the JVM, and before the atexit callbacks registered
+# earlier, which may use series on the exiting thread.
+atexit.register(_gate.close)
+
+# JPype stops the JVM at exit in a callback that it registers when first imported. Where the package was
+# imported first, its own callback, registered then, stops it instead, so that every callback registered
+# after that import runs first.
+_jpype_exit = getattr(getattr(jpype, "_core", None), "_JTerminate", None)
+if _jpype_exit is not None and kestrix._stops_jvm:
+    atexit.unregister(_jpype_exit)
 
 
 def _start(bridge):
@@ -126,12 +123,12 @@ def _start(bridge):
         ) from missing
     finally:
         bridge._jpype = jpype
-    atexit.register(_close_gate, bridge.package_root.time_series.core.utils.PythonGate)
-    if threading.current_thread() is not threading.main_thread():
-        # At exit Java would wait for ever for the thread that started it, unless that is a daemon.
-        thread = bridge.package_root.java.lang.Thread
-        thread.detach()
-        thread.attachAsDaemon()
+        # Also where the exit turns this thread away as the start ends.
+        if jpype.isJVMStarted() and threading.current_thread() is not threading.main_thread():
+            # At exit Java would wait for ever for the thread that started it, unless that is a daemon.
+            thread = jpype.JClass("java.lang.Thread")
+            thread.detach()
+            thread.attachAsDaemon()
 
 
 def _register_conversions(packages):

@@ -1,6 +1,7 @@
 """Interpolators that fill, resample, join and align without calling Python."""
 
 from velbrin.deps.kestrix import _get_context
+from velbrin.deps.kestrix._gate import through_gate
 from velbrin.deps.kestrix.data_structures.cross_language.values import to_engine
 
 
@@ -8,11 +9,13 @@ def _interpolators():
     return _get_context().packages.time_series.transforms.interpolators.Interpolators
 
 
+@through_gate
 def fill(value):
     """Always `value`."""
     return _interpolators().fill(to_engine(_get_context(), value))
 
 
+@through_gate
 def prev():
     """The nearest earlier value.
 
@@ -22,6 +25,7 @@ def prev():
     return _interpolators().prev()
 
 
+@through_gate
 def next():
     """The nearest later value.
 

@@ -78,7 +78,7 @@ void define(const Module& module, const Factory& factory) {
         .name = factory.name,
         .parameters = factory.parameters,
         .doc = help::of_factory(factory.name.text()),
-        .body = Body(factory.parameters.size(), code),
+        .body = through_gate(Body(factory.parameters.size(), code)),
     });
 }
 

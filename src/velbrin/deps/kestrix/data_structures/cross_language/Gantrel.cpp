@@ -64,6 +64,7 @@ VELBRIN_MODULE(Gantrel, module) {
         .name = "Gantrel",
         .bases = {global("TSBuilder")},
         .doc = "a mutable builder for creating an observation collection",
+        .engine = true,
     });
     cls.def({
         .name = "__init__",

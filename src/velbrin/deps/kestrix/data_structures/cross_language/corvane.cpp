@@ -18,12 +18,13 @@ VELBRIN_MODULE(corvane, module) {
                        {"JavaImplementations"});
 
     Class bridge(
-        {.name = "JPypeJavaBridge", .bases = {global("JavaBridge")}, .doc = "a JavaBridge using JPype"});
+        {.name = "JPypeJavaBridge", .bases = {global("JavaBridge")}, .doc = "a JavaBridge using JPype", .engine = true});
     define_lifecycle(bridge);
     define_conversions(bridge);
     bridge.define_in(module);
 
-    Class implementations({.name = "JPypeJavaImplementations", .bases = {global("JavaImplementations")}});
+    Class implementations(
+        {.name = "JPypeJavaImplementations", .bases = {global("JavaImplementations")}, .engine = true});
     define_factories(implementations);
     implementations.define_in(module);
 

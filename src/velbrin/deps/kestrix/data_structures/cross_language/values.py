@@ -8,6 +8,7 @@ import functools
 import numpy as np
 from jpype import JDouble, JLong
 
+from velbrin.deps.kestrix._gate import gate
 from velbrin.deps.kestrix.data_structures import Observation, Prediction
 from velbrin.deps.kestrix.data_structures.NumStats import NumStats
 
@@ -60,12 +61,6 @@ def to_observation(tsc, time_tick, j_value):
     return observation
 
 
-def to_observations(tsc, j_block):
-    """The observations of one of the engine's blocks, in order, with plain Python values. A value that cannot
-    be converted raises its own error when its observation is reached, as it would read alone."""
-    return map(functools.partial(observation_of, tsc), *block_columns(tsc, j_block))
-
-
 def block_columns(tsc, j_block):
     """The ticks, the plain Python values and the engine's values of one of the engine's blocks. Where a value
     is a number, a truth value, a text or None, the engine takes the plain one as it is. A value that cannot
@@ -104,7 +99,8 @@ def observation_of(tsc, time_tick, value, j_value):
     """An `Observation` of a plain Python value and of its engine form `j_value`. It builds its engine
     observation when first asked for it, as the constructor would have built it."""
     if value is UNREAD:
-        value = to_python(tsc, j_value)
+        with gate:
+            value = to_python(tsc, j_value)
     observation = Observation.__new__(Observation)
     observation._tsc = tsc
     observation._time_tick = time_tick

@@ -1,3 +1,6 @@
+from velbrin.deps.kestrix._gate import through_gate
+
+
 class Prediction:
     """A forecast `value`, its `lower_bound` and `upper_bound`, and its standard `error`."""
 
@@ -6,21 +9,26 @@ class Prediction:
         self._j_prediction = j_prediction
 
     @property
+    @through_gate
     def value(self):
         return float(self._j_prediction.value())
 
     @property
+    @through_gate
     def lower_bound(self):
         return float(self._j_prediction.lowerBound())
 
     @property
+    @through_gate
     def upper_bound(self):
         return float(self._j_prediction.upperBound())
 
     @property
+    @through_gate
     def error(self):
         return float(self._j_prediction.error())
 
+    @through_gate
     def __eq__(self, other):
         if not isinstance(other, Prediction):
             return NotImplemented

@@ -86,7 +86,7 @@ void set_state(const Object& self, const Object& state) {
 }  // namespace velbrin
 
 VELBRIN_MODULE(Vantor, module) {
-    Class model({.name = "Vantor", .doc = help::model});
+    Class model({.name = "Vantor", .doc = help::model, .engine = true});
     model.def({"__init__", {"tsc", "algorithm", {"j_fm", Object()}}, {}, init});
 
     model.def({"update_model", {"timestamp", "value"}, help::update_model, update_model});

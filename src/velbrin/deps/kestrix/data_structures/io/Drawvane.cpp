@@ -10,6 +10,7 @@ VELBRIN_MODULE(Drawvane, module) {
         .doc =
             "the interface for reading stream time-series data in motion from a data source, where the data is\n"
             "pulled to the reader",
+        .engine = true,
     });
     cls.def({
         .name = "__init__",

@@ -1,5 +1,6 @@
 from types import SimpleNamespace
 
+from velbrin.deps.kestrix._gate import through_gate
 from velbrin.deps.kestrix.data_structures.cross_language.values import to_engine, to_python
 
 
@@ -10,6 +11,7 @@ class QuillonWriter:
         self._tsc = tsc
         self._j_writer = j_writer
 
+    @through_gate
     def save(self, writer, options=None):
         """Evaluate the range and call ``writer.write(observations, encode_value, options)`` once.
 

@@ -1,9 +1,10 @@
+import itertools
 import operator
 
+from velbrin.deps.kestrix._gate import gate, through_gate
 from velbrin.deps.kestrix.data_structures.cross_language.values import (
     block_columns,
     observation_of,
-    to_observations,
     to_python,
 )
 
@@ -28,7 +29,8 @@ class BoundQuillon:
     def __len__(self):
         # Asked once: the engine may compute a collection on first use, and it never changes after.
         if self._length is None:
-            self._length = int(self._j_observations.size())
+            with gate:
+                self._length = int(self._j_observations.size())
         return self._length
 
     def __iter__(self):
@@ -70,9 +72,11 @@ class BoundQuillon:
             return NotImplemented
         return list(self) == list(other)
 
+    @through_gate
     def __repr__(self):
         return str(self._j_observations.toString())
 
+    @through_gate
     def _read_around(self, position, recent):
         """A block holding the position. A loop over positions in turn reads blocks twice as long each time,
         up to `BLOCK`, so that it costs what iteration costs; a lone look-up reads one observation."""
@@ -92,8 +96,11 @@ class BoundQuillon:
     def _read(self, positions):
         """The observations at the positions, a block at a time. Each reader has blocks of its own, so threads
         can share the collection."""
-        read = self._tsc.packages.time_series.core.utils.ObservationBlock.read
+        tsc = self._tsc
         for first in range(0, len(positions), BLOCK):
             block = positions[first : first + BLOCK]
-            j_block = read(self._j_observations, block.start, block.step, len(block))
-            yield from to_observations(self._tsc, j_block)
+            # Not across the yields: a reader may stop half-way, and keep the rest for ever.
+            with gate:
+                read = tsc.packages.time_series.core.utils.ObservationBlock.read
+                columns = block_columns(tsc, read(self._j_observations, block.start, block.step, len(block)))
+            yield from map(observation_of, itertools.repeat(tsc), *columns)

@@ -63,7 +63,7 @@ Object equals(Object self, Object other) {
 }  // namespace velbrin
 
 VELBRIN_MODULE(Observation, module) {
-    Class cls({.name = "Observation", .doc = class_help});
+    Class cls({.name = "Observation", .doc = class_help, .engine = true});
     cls.def(
         {.name = "__init__", .parameters = {"tsc", {"time_tick", -1}, {"value", {}}}, .body = initialize});
     cls.def({

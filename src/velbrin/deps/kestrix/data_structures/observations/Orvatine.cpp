@@ -25,7 +25,7 @@ VELBRIN_MODULE(Orvatine, module) {
                        {"BoundMultiQuillon"});
     module.import_from("velbrin.deps.kestrix.data_structures.observations.BoundQuillon", {"BoundQuillon"});
 
-    Class cls({.name = "Orvatine", .bases = {global("BoundQuillon")}});
+    Class cls({.name = "Orvatine", .bases = {global("BoundQuillon")}, .engine = true});
     cls.def({
         .name = "__init__",
         .parameters = {"tsc", "j_observations"},

@@ -1,5 +1,7 @@
 import datetime
 
+from velbrin.deps.kestrix._gate import through_gate
+
 _MILLISECOND = datetime.timedelta(milliseconds=1)
 _EPOCH = datetime.datetime(1970, 1, 1, tzinfo=datetime.timezone.utc)
 
@@ -10,6 +12,7 @@ class TRS:
     The engine drops what is finer than a millisecond from the granularity. A naive start time is in UTC.
     """
 
+    @through_gate
     def __init__(self, tsc, granularity=None, start_time=None, j_trs=None):
         self._tsc = tsc
         self._granularity = _MILLISECOND if granularity is None else granularity

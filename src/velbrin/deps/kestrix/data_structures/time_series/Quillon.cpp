@@ -8,7 +8,7 @@ VELBRIN_MODULE(Quillon, module) {
     module.import_from("velbrin.deps.kestrix.data_structures.io.QuillonWriter", {"QuillonWriter"});
     module.import_from("velbrin.deps.kestrix.exceptions", {"TSErrorWithMessage"});
 
-    Class cls({.name = "Quillon", .doc = help::series});
+    Class cls({.name = "Quillon", .doc = help::series, .engine = true});
     cls.def({
         .name = "__init__",
         .parameters = {"tsc", "j_ts", {"trs", {}}},

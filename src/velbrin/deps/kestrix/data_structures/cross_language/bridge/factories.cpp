@@ -62,8 +62,6 @@ Function constructor(const Adapter& adapter) {
 }
 
 Object make_adapter(const Factory& factory, const Object& holder, const Object& wrapped) {
-    // As the interpreter exits, no thread but the exiting one may start new work in the engine.
-    import_from("velbrin.deps.kestrix.data_structures.context", "admit")();
     const Adapter adapter = factory.adapter();
     Class cls(
         {.name = factory.name, .enclosing = std::string("JPypeJavaImplementations.") + factory.name.text()});

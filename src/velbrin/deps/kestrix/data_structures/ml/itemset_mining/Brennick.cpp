@@ -61,7 +61,7 @@ VELBRIN_MODULE(Brennick, module) {
     module.import_from("velbrin.deps.kestrix.data_structures.ml.itemset_mining.DiscriminatoryItemSet",
                        {"DiscriminatoryItemSet"});
 
-    Class model({.name = "Brennick", .doc = help::model});
+    Class model({.name = "Brennick", .doc = help::model, .engine = true});
     model.def({"__init__", {"tsc", "j_model"}, {}, init});
 
     model.property({"min_support", {}, help::min_support, forward_to("_j_model.minSupport")});

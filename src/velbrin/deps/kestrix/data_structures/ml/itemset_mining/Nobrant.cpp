@@ -26,7 +26,7 @@ Object find_matches(const Object& self, const Object& itemset, const Object& py_
 VELBRIN_MODULE(Nobrant, module) {
     module.import_from("velbrin.deps.kestrix.data_structures.observations.BoundQuillon", {"BoundQuillon"});
 
-    Class matcher({.name = "Nobrant", .doc = help::matcher});
+    Class matcher({.name = "Nobrant", .doc = help::matcher, .engine = true});
     matcher.def({"__init__", {"tsc", "j_matcher"}, {}, init});
     matcher.def({"matches", {"itemset", "py_series"}, help::matches, find_matches});
     matcher.define_in(module);

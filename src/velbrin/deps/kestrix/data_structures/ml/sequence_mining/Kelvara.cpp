@@ -19,7 +19,7 @@ VELBRIN_MODULE(Kelvara, module) {
     module.import_from("velbrin.deps.kestrix.data_structures.ml.sequence_mining.ItemSetSequence",
                        {"ItemSetSequence"});
 
-    Class subsequence({.name = "Kelvara", .doc = help::subsequence});
+    Class subsequence({.name = "Kelvara", .doc = help::subsequence, .engine = true});
     subsequence.def({"__init__", {"j_fss"}, {}, init});
     subsequence.stored_property("sequence", "_sequence", help::sequence);
     subsequence.property({"sequence_id", {}, help::sequence_id, forward_to("_j_fss.sequenceID")});

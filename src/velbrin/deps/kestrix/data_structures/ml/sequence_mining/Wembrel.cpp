@@ -18,7 +18,7 @@ VELBRIN_MODULE(Wembrel, module) {
     module.import_from("velbrin.deps.kestrix.data_structures.ml.sequence_mining.InterArrivalStatistics",
                        {"InterArrivalStatistics"});
 
-    Class statistics({.name = "Wembrel", .doc = help::statistics});
+    Class statistics({.name = "Wembrel", .doc = help::statistics, .engine = true});
     statistics.def({"__init__", {"j_statistics"}, {}, init});
     statistics.property({"original_size", {}, help::original_size, forward_to("_j_statistics.originalSize")});
     statistics.property(
