@@ -18,7 +18,7 @@ VELBRIN_MODULE(corvane, module) {
                        {"JavaImplementations"});
 
     Class bridge(
-        {.name = "JPypeJavaBridge", .bases = {global("JavaBridge")}, .doc = "a JavaBridge using JPype", .engine = true});
+        {.name = "JPypeJavaBridge", .bases = {global("JavaBridge")}, .doc = "a JavaBridge using JPype"});
     define_lifecycle(bridge);
     define_conversions(bridge);
     bridge.define_in(module);

@@ -122,18 +122,23 @@ void define_conversions(Class& bridge) {
     bridge.def(
         {.name = "convert_to_primitive_java_array",
          .parameters = {"values", "type_in"},
-         .body = to_java_array});
-    bridge.def({.name = "convert_to_java_map", .parameters = {"python_dict"}, .body = to_java_map});
+         .body = through_gate(to_java_array)});
+    bridge.def(
+        {.name = "convert_to_java_map", .parameters = {"python_dict"}, .body = through_gate(to_java_map)});
     bridge.def({
         .name = "convert_to_java_list",
         .parameters = {"python_list"},
-        .body = [](Object self, Object items) { return to_java_collection(self, "ArrayList", items); },
+        .body = through_gate(
+            [](Object self, Object items) { return to_java_collection(self, "ArrayList", items); }),
     });
     bridge.def({
         .name = "convert_to_java_set",
         .parameters = {"python_list"},
-        .body = [](Object self, Object items) { return to_java_collection(self, "HashSet", items); },
+        .body = through_gate(
+            [](Object self, Object items) { return to_java_collection(self, "HashSet", items); }),
     });
+    // These two run for every value that the engine hands Python or takes back, always within a call that has
+    // passed the gate already.
     bridge.def(
         {.name = "cast_to_py_if_necessary", .parameters = {"obj", {"obj_type", {}}}, .body = cast_to_python});
     bridge.def({.name = "cast_to_j_if_necessary", .parameters = {"obj"}, .body = cast_to_java});

@@ -17,21 +17,21 @@ void define_lifecycle(Class& bridge) {
     bridge.def({
         .name = "startJVM",
         .parameters = {"**kwargs"},
-        .body = [](Object self, Object kwargs) {
+        .body = through_gate([](Object self, Object kwargs) {
             if (self.attr("_tsc.is_jvm_active")) return;
             self.attr("_jpype.startJVM").apply({}, kwargs);
             self.set_attr("_jpype_packages", global("JPypePackages")());
             self.set_attr("_java_apis", global("JPypeJavaImplementations")(self));
-        },
+        }),
     });
     bridge.def({
         .name = "stopJVM",
-        .body = [](Object self) {
+        .body = through_gate([](Object self) {
             const Object tsc = self.attr("_tsc");
             if (tsc.is_none() || !tsc.attr("is_jvm_active")) return;
             self.call("_jpype.shutdownJVM");
             self.set_attr("_tsc", {});
-        },
+        }),
     });
     bridge.stored_property("package_root", "_jpype_packages");
 }
