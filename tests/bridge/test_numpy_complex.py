@@ -5,6 +5,7 @@ import numpy as np
 import pandas as pd
 import pytest
 
+from sample_models import item_set_model
 from sample_series import ListReader
 from velbrin.deps import kestrix
 from velbrin.deps.kestrix import forecasters
@@ -12,9 +13,10 @@ from velbrin.deps.kestrix.data_structures import Observation
 from velbrin.deps.kestrix.functions import interpolators, reducers
 
 # The imaginary part is what NumPy's casts to a real number would drop; without one, the real part alone would
-# still be a plausible value.
+# still be a plausible value. A share or a confidence lies between 0 and 1: the engine would refuse 3 for a
+# reason of its own.
 KINDS = [np.complex64(3 - 4j), np.complex128(3 - 4j), np.clongdouble(3 - 4j), np.array(3 - 4j)]
-KINDS.append(np.complex128(3))
+KINDS += [np.complex128(3), np.complex128(0.5 - 0.25j), np.complex64(0.5 - 0.25j)]
 
 
 def values(observations):
@@ -48,6 +50,10 @@ def trained_model():
     for tick in range(4):
         model.update_model(tick, float(tick))
     return model
+
+
+def ten():
+    return kestrix.time_series([float(tick) for tick in range(10)])
 
 
 # Each way takes the context and a value, and gives back what the engine made of that value.
@@ -86,6 +92,17 @@ WAYS = {
     "model update": lambda tsc, v: forecasters.auto(2).update_model(1, v),
     "batch of model updates": lambda tsc, v: forecasters.auto(2).update_model([1, 2], [1.0, v]),
     "confidence of bounds": lambda tsc, v: trained_model().bounds_at(5, v),
+    "confidence of a forecast": lambda tsc, v: values(ten().forecast(2, trained_model(), confidence=v)),
+    "number of forecasts": lambda tsc, v: values(ten().forecast(v, trained_model())),
+    "start of training": lambda tsc, v: values(ten().forecast(2, trained_model(), v)),
+    "share of anchors": lambda tsc, v: len(ten().segment_by_anchor(lambda x: x > 1, 1, 1, v).collect()),
+    "reach of anchors": lambda tsc, v: len(ten().segment_by_anchor(lambda x: x > 1, v, 1).collect()),
+    "size of segments": lambda tsc, v: len(ten().segment(v).collect()),
+    "window of time": lambda tsc, v: len(ten().segment_by_time(v, 1).collect()),
+    "bound of a range": lambda tsc, v: values(ten().materialize(1, v)),
+    "threshold of a score": lambda tsc, v: item_set_model([(["a"], 2.0)]).score(
+        kestrix.time_series(["a", "b"]).materialize(), v
+    ),
     "item of a list of values": lambda tsc, v: values(kestrix.time_series([1.0, v]).collect()),
     "array of values": lambda tsc, v: values(kestrix.time_series(np.array([v])).collect()),
     "pandas series": lambda tsc, v: values(kestrix.time_series(pd.Series([v, v])).collect()),
@@ -93,14 +110,21 @@ WAYS = {
 
 
 def outcome(way, tsc, value):
+    """What the way gave, or its error as type and text and the types of up to two reasons for it. A text that
+    differs from the Python complex's only in naming the NumPy type reads as the Python complex's."""
+    kind = type(value)
     try:
         result = way(tsc, value)
     except Exception as error:
-        # A series reports the adapter's failure as its cause.
-        causes = [error]
-        while causes[-1].__cause__ is not None and len(causes) < 3:
-            causes.append(causes[-1].__cause__)
-        return [(type(cause), str(cause)) for cause in causes]
+        # A series reports the adapter's failure as its cause, and the engine's or the conversion's as the
+        # context of its fixed text.
+        reasons = [error]
+        while (reason := reasons[-1].__cause__ or reasons[-1].__context__) is not None and len(reasons) < 3:
+            reasons.append(reason)
+        text = str(error)
+        for name in (f"{kind.__module__}.{kind.__name__}", kind.__name__):
+            text = text.replace(name, "complex")
+        return [(type(error), text), *map(type, reasons[1:])]
     return result
 
 

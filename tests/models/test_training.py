@@ -114,6 +114,15 @@ def test_a_batch_learns_the_numbers_that_its_elements_stand_for(element):
         assert state(batch) == state(one_by_one)
 
 
+def test_an_update_alone_takes_no_numpy_number_but_the_float64_that_is_a_float():
+    model = forecasters.auto(3)
+    for timestamp, value in [(1, np.float32(0.5)), (1, np.int64(1)), (np.int64(1), 1.0), (1, np.True_)]:
+        with pytest.raises(TypeError, match="2 lists or an int and float"):
+            model.update_model(timestamp, value)
+    model.update_model(1, np.float64(0.5))
+    assert state(model) == state(trained([0.5], [1]))
+
+
 @pytest.mark.parametrize(
     "timestamp, value, complaint",
     [

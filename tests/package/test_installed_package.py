@@ -3,6 +3,7 @@
 import doctest
 import importlib
 import re
+import textwrap
 from pathlib import Path
 
 import pytest
@@ -63,10 +64,37 @@ def test_the_examples_in_the_help_texts_hold():
     assert attempted
 
 
-@pytest.mark.parametrize("page", ["README.md", "docs/engine.md", "docs/features.md"])
-def test_the_examples_on_a_page_hold(page):
-    blocks = re.findall(r"```pycon\n(.*?)```", (ROOT / page).read_text(), re.DOTALL)
-    assert run_examples(page, "\n".join(blocks), {})
+PAGES = ["README.md", "docs/engine.md", "docs/features.md", "docs/architecture.md"]
+
+# A session runs as doctest runs the examples of the help texts, and exits with failure where one fails.
+SESSION = """
+    import doctest, sys
+    session = doctest.DocTestParser().get_doctest(sys.stdin.read(), {}, "session", None, 0)
+    results = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE).run(session)
+    print(results.attempted)
+    sys.exit(bool(results.failed))
+"""
+
+
+def blocks(language):
+    """Each block of Python on the pages, as a reader would copy it, indented or not."""
+    found = []
+    for page in PAGES:
+        text = (ROOT / page).read_text()
+        pattern = rf"^( *)```{language}\n(.*?)^\1```"
+        for number, (_, block) in enumerate(re.findall(pattern, text, re.DOTALL | re.MULTILINE), 1):
+            found.append(pytest.param(textwrap.dedent(block), id=f"{page} {language} {number}"))
+    return found
+
+
+@pytest.mark.parametrize("session", blocks("pycon"))
+def test_each_session_on_a_page_holds_in_a_fresh_interpreter(session):
+    assert int(run_python(SESSION, input=session).splitlines()[-1]) > 0
+
+
+@pytest.mark.parametrize("program", blocks("python"))
+def test_each_program_on_a_page_runs_in_a_fresh_interpreter(program):
+    run_python(program)
 
 
 def test_the_example_tells_its_story():

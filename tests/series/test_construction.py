@@ -1,11 +1,13 @@
 import datetime as dt
 import inspect
+import os
 
 import numpy as np
 import pandas as pd
 import pytest
 from velbrin.deps.kestrix.data_structures.time_series.Quillon import Quillon
 
+from fresh_process import run_python
 from sample_series import HIGHEST, LOWEST, ListReader, pairs, values
 from velbrin.deps.kestrix import time_series
 
@@ -37,6 +39,11 @@ BIG = 2**53 + 1  # no float holds it
         (pd.Series([BIG, None], dtype="Int64"), [BIG, None]),
         (pd.Series(["a", None]), ["a", None]),
         (pd.Series([2, 1], dtype="category"), [2, 1]),
+        (pd.array([1.5, pd.NA, 3.0], dtype="Float64"), [1.5, None, 3.0]),
+        (pd.array([BIG, pd.NA], dtype="Int64"), [BIG, None]),
+        (pd.array([True, pd.NA], dtype="boolean"), [True, None]),
+        (pd.array([1, 2], dtype="Int64"), [1, 2]),
+        (pd.array([False], dtype="boolean"), [False]),
     ],
 )
 def test_values_come_back_exactly_and_as_plain_python(given, expected):
@@ -71,6 +78,23 @@ def test_values_come_back_exactly_and_as_plain_python(given, expected):
 def test_what_cannot_be_a_series_is_refused(arguments, error, message):
     with pytest.raises(error, match=message):
         time_series(*arguments)
+
+
+def test_a_series_too_large_for_the_heap_is_a_memory_error_after_which_the_engine_goes_on():
+    printed = run_python(
+        """
+        import numpy as np
+        from velbrin.deps import kestrix
+        from velbrin.deps.kestrix.functions import reducers
+        try:
+            kestrix.time_series(np.zeros(20_000_000))
+        except MemoryError as error:
+            print(type(error.__cause__).__name__)
+        print(kestrix.time_series([1.0, 2.0]).map(lambda v: 2 * v).reduce(reducers.sum()))
+        """,
+        env={**os.environ, "JAVA_TOOL_OPTIONS": "-Xmx64m"},
+    )
+    assert printed.splitlines() == ["java.lang.OutOfMemoryError", "6.0"]
 
 
 def test_ticks_are_sorted_and_equal_ones_keep_their_order():

@@ -215,8 +215,22 @@ def test_collecting_catches_even_an_interrupt_but_counting_does_not():
         len(series)
 
 
+class Unused:
+    def write(self, observations, encode_value, options):
+        raise AssertionError("a failed evaluation reached the writer")
+
+
 def test_counting_and_exporting_pass_a_failure_on_unchanged():
     series = time_series([0]).map(lambda value: 1 // value)
-    for ask in (series.count, series.to_df, lambda: series.find(1)):
+    asks = [series.count, lambda: len(series), series.to_df, lambda: series.find(1), lambda: list(series)]
+    for ask in [*asks, lambda: series.write().save(Unused())]:
         with pytest.raises(ZeroDivisionError):
             ask()
+
+
+def test_describing_passes_on_a_failure_of_the_statistics_but_not_of_the_materializing():
+    with pytest.raises(Exception, match="the value at tick 1 is not a number") as caught:
+        time_series([1.0, "a"]).describe()
+    assert not isinstance(caught.value, TSErrorWithMessage)
+    with pytest.raises(TSErrorWithMessage, match=COLLECTING):
+        time_series([0]).map(lambda value: 1 // value).describe()

@@ -1,7 +1,9 @@
 import datetime as dt
 
+import jpype
 import numpy as np
 import pytest
+from velbrin.deps.kestrix.exceptions import TSErrorWithMessage
 
 from sample_series import HIGHEST, pairs
 from velbrin.deps.kestrix import time_series
@@ -31,6 +33,18 @@ def test_printing_shows_dates_unless_told_not_to(capsys):
     series.print()
     series.print(human_readable=False)
     assert capsys.readouterr().out == "TimeStamp: 2020-01-03T00:00Z     Value: 1\nTimeStamp: 2     Value: 1\n"
+
+
+@pytest.mark.parametrize("human_readable", [True, False])
+def test_printing_a_text_that_python_cannot_hold_fails_as_evaluating_does(capsys, human_readable):
+    # Java's text may end in half of a surrogate pair; Python's never does.
+    half = jpype.java.lang.StringBuilder().appendCodePoint(ord("b")).appendCodePoint(0xD83D).toString()
+    series = time_series(["a", "x", "c"]).map(lambda value: half if value == "x" else value)
+    for show in (lambda: series.print(human_readable=human_readable), lambda: str(series)):
+        with pytest.raises(TSErrorWithMessage, match="^There was an issue collecting data") as caught:
+            show()
+        assert isinstance(caught.value.__context__, UnicodeDecodeError)
+    assert capsys.readouterr().out == "TimeStamp: 0     Value: a\n"
 
 
 @pytest.mark.parametrize(

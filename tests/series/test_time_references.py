@@ -58,8 +58,11 @@ def test_date_times_bound_a_range(start, end, expected):
     assert ticks(hourly().materialize(start, end)) == expected
 
 
-def test_a_pair_of_date_times_slices():
+def test_a_pair_of_date_times_slices_and_a_slice_of_them_says_to_write_the_pair():
     assert ticks(hourly()[at(1), at(2)]) == [1, 2]
+    for wrong in (slice(at(1), at(2)), slice(at(1), None), slice(None, at(2)), slice(1, at(2))):
+        with pytest.raises(TypeError, match=r"write ts\[start, end\] for a range of date-times"):
+            hourly()[wrong]
 
 
 def test_dates_need_a_system_with_a_positive_granularity():

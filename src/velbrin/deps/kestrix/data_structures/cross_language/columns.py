@@ -22,7 +22,17 @@ def to_collection(tsc, values, ticks):
     ticks = np.arange(len(values), dtype=np.int64) if ticks is None else _ticks(ticks)
     if len(ticks) != len(values):
         raise ValueError(f"there are {len(ticks)} ticks for {len(values)} values")
+    try:
+        return _in_engine(tsc, values, ticks)
+    except tsc.packages.java.lang.OutOfMemoryError as error:
+        # The JVM goes on: only this series did not fit.
+        raise MemoryError(
+            f"the engine's heap cannot hold {len(values):,} values: give Java more, as "
+            "JAVA_TOOL_OPTIONS=-Xmx8g does when it is set before the first series is made"
+        ) from error
 
+
+def _in_engine(tsc, values, ticks):
     connector = tsc.packages.time_series.core.utils.PythonConnector
     if isinstance(values, np.ndarray):
         dtype, method = _PRIMITIVES[values.dtype.kind]
@@ -43,7 +53,8 @@ def _column(items, name):
     if getattr(items, "ndim", 1) != 1:
         raise ValueError(f"{name} must have one dimension, not {items.ndim}")
     dtype = getattr(items, "dtype", None)
-    if np.ma.is_masked(items):
+    # pandas' masked arrays have a `_mask` too, which is all that `is_masked` looks at.
+    if isinstance(items, np.ma.MaskedArray) and np.ma.is_masked(items):
         items = items.tolist()
     elif isinstance(dtype, np.dtype) and dtype.kind in _PRIMITIVES:
         return np.asarray(items)

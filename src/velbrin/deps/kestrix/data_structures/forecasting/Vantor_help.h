@@ -48,8 +48,9 @@ A timestamp may repeat. One that runs backwards, a value that is not finite and 
 are errors, and leave the model as it was. So is an update after the 2**53rd observation, the most that
 a model can count.
 
-A NumPy scalar in a list counts as the number that it stands for, as it would alone: a float32 of 0.1 is
-0.10000000149011612.
+Only lists take NumPy numbers, each as the number that it stands for: a float32 of 0.1 is
+0.10000000149011612. Alone, the timestamp must be an int and the value an int or a float, which of NumPy's
+numbers only float64 is; any other raises TypeError.
 )";
 
 constexpr auto reset_model = "reset the model to an uninitialized state";

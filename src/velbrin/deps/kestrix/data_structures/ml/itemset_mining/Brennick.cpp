@@ -25,7 +25,8 @@ Object creation_date(const Object& self) { return peer(self).call("creationDate"
 
 Object score(const Object& self, const Object& series, const Object& threshold) {
     const Object engine_score = peer(self).attr("score");
-    return engine_score(series.attr("_j_observations"), threshold);
+    // JPype would take the real part of a NumPy complex for the engine's double.
+    return engine_score(series.attr("_j_observations"), python_scalar(threshold));
 }
 
 void save(const Object& self, const Object& path) {

@@ -13,10 +13,11 @@ Object forecast(Object self, Object count, Object model, Object start, Object co
     }
 
     return guarded("forecasting", [&] {
-        std::vector<Object> arguments{count, model};
+        // As Python numbers: JPype would take the real part of a NumPy complex for the engine's double.
+        std::vector<Object> arguments{python_scalar(count), model};
         if (!start.is_none())
-            arguments.push_back(is_datetime(start) ? to_zoned_date_time(self, start) : start);
-        arguments.push_back(confidence.is_none() ? 1.0 : confidence);
+            arguments.push_back(is_datetime(start) ? to_zoned_date_time(self, start) : python_scalar(start));
+        arguments.push_back(confidence.is_none() ? Object(1.0) : python_scalar(confidence));
         const Object forecasts = peer(self).attr("forecast").apply(arguments);
 
         const Object tsc = self.attr("_tsc"), builder = tsc.call("java_bridge.builder");

@@ -42,6 +42,8 @@ Object materialize(Object self, Object start, Object end, Object inclusive) {
 // The bounds are time ticks, both included. Negative ones count back from the last tick, so that `[-1:]` is
 // the last tick and `[:-1]` all before it.
 Object slice_by_ticks(const Object& self, const Object& slice) {
+    if (is_datetime(slice.attr("start")) || is_datetime(slice.attr("stop")))
+        raise("TypeError", "a slice takes time ticks: write ts[start, end] for a range of date-times");
     const Object range = peer(self).call("estimateRange");
     const Object first = range.call("left"), last = range.call("right"), step = slice.attr("step");
     const Object series =

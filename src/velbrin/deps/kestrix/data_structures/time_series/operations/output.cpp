@@ -18,10 +18,16 @@ void print(Object self, Object start, Object end, Object inclusive, Object human
         raise("ValueError", "start and end must both either be set or be None");
     const Object observations = start.is_none() ? self.call("materialize", kw("inclusive", inclusive))
                                                 : self.call("materialize", start, end, inclusive);
-    for (const Object& observation : observations) {
-        global("print")(human_readable ? observation.call("_to_human_readable_str", peer(self).call("getTRS"))
-                                       : observation);
-    }
+    // Reading and rendering fail as evaluating does: a text that holds half of a surrogate pair, say, has
+    // no Python form. The lines before it stay printed.
+    guarded("collecting data", [&] {
+        for (const Object& observation : observations) {
+            global("print")(human_readable
+                                ? observation.call("_to_human_readable_str", peer(self).call("getTRS"))
+                                : observation);
+        }
+        return Object();
+    });
 }
 
 Object to_data_frame(Object self, Object inclusive, Object kwargs) {

@@ -9,9 +9,11 @@ Object segment_quillon() {
     return import_from("velbrin.deps.kestrix.data_structures.time_series.SegmentQuillon", "SegmentQuillon");
 }
 
-Object segmented(const Object& cls, const Object& self, Name engine_method,
-                 const std::vector<Object>& arguments) {
+// A NumPy scalar reaches the engine as the Python value that it stands for, so that JPype refuses a NumPy
+// complex as it refuses the Python complex, and never takes its real part for a double.
+Object segmented(const Object& cls, const Object& self, Name engine_method, std::vector<Object> arguments) {
     const Object tsc = self.attr("_tsc");
+    for (Object& argument : arguments) argument = python_scalar(argument);
     return cls(tsc, peer(self).attr(engine_method).apply(arguments));
 }
 
