@@ -80,7 +80,7 @@ def get_or_create():
     if not _context.is_jvm_active:
         raise RuntimeError(
             _STOPPED_AT_EXIT
-            if _gate._closer
+            if _gate._closer is not None
             else "the Java virtual machine was stopped, and cannot start twice in one process"
         )
     return _context
