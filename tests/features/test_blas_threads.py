@@ -2,7 +2,9 @@
 process's settings, and the caller's own limits, as they found them."""
 
 import sys
+import textwrap
 import threading
+from concurrent.futures import ThreadPoolExecutor
 from contextlib import contextmanager
 
 import numpy as np
@@ -10,6 +12,7 @@ import pytest
 import threadpoolctl
 from threadpoolctl import threadpool_info, threadpool_limits
 
+from fresh_process import run_python
 from velbrin.pelgrin.transformers.feature_engineering.quillon import functions
 
 noise = np.random.default_rng(2).normal(size=200)
@@ -240,3 +243,95 @@ def test_real_fits_on_many_threads_give_the_results_of_one(no_controlling_thread
         run_on_threads(*[fit(i) for i in range(len(series))])
     assert found == [[row] * 20 for row in expected]
     assert blas_threads() == default
+
+
+# The first fit finds the BLAS libraries, once in a process, while other threads may be loading a library with
+# the GIL held, or searching the loaded ones with threadpoolctl itself. Where the two deadlock most runs hang,
+# so each case runs in this many fresh interpreters, this many at once.
+RUNS, AT_ONCE = 20, 4
+
+FITTING_FROM_THE_START = """
+    import threading
+    import numpy as np
+    from velbrin.pelgrin.transformers.feature_engineering.quillon import functions
+
+    x = np.random.default_rng(0).normal(size=100)
+    started, done, threads = threading.Event(), threading.Event(), []
+
+    def on_a_thread(target):
+        threads.append(threading.Thread(target=target, daemon=True))
+        threads[-1].start()
+
+    def fit():
+        started.set()
+        while not done.is_set():
+            functions.ar_coefficient(x, 0, 10)
+
+    def fit_from_now_on():
+        on_a_thread(fit)
+        started.wait()
+"""
+
+STARTING_THE_JVM = """
+    fit_from_now_on()
+    from velbrin.deps import kestrix
+    kestrix.time_series([1.0]).collect()
+"""
+
+# Modules of the standard library that the calculators do not import, spread over the time that the first
+# fit takes to begin its search.
+IMPORTING_EXTENSION_MODULES = """
+    import contextlib, importlib, sys, time
+    names = ["_sqlite3", "_curses", "_dbm", "_elementtree", "pyexpat", "_lsprof", "termios", "resource",
+             "_posixshmem", "syslog", "_md5", "_sha3", "_multiprocessing", "_uuid", "mmap", "_ctypes_test"]
+    fresh = [name for name in names if name not in sys.modules]
+    fit_from_now_on()
+    for name in fresh:
+        time.sleep(0.005)
+        with contextlib.suppress(ImportError):
+            importlib.import_module(name)
+    assert sum(name in sys.modules for name in fresh) >= 8, fresh
+"""
+
+# threadpoolctl's own search, over and over on another thread, from before the first fit.
+SEARCHING_WITH_THREADPOOLCTL = """
+    import time
+    from threadpoolctl import threadpool_info
+    searched = threading.Event()
+
+    def search():
+        while not done.is_set():
+            threadpool_info()
+            searched.set()
+
+    on_a_thread(search)
+    searched.wait()
+    fit_from_now_on()
+    time.sleep(0.5)
+"""
+
+ENDING = """
+    done.set()
+    for thread in threads:
+        thread.join()
+"""
+
+
+@pytest.mark.parametrize(
+    "other_thread",
+    [
+        pytest.param(STARTING_THE_JVM, id="starting the JVM"),
+        pytest.param(IMPORTING_EXTENSION_MODULES, id="importing extension modules"),
+        pytest.param(SEARCHING_WITH_THREADPOOLCTL, id="searching with threadpoolctl"),
+    ],
+)
+def test_the_first_fit_finds_the_libraries_whatever_another_thread_does_with_them(other_thread):
+    code = "".join(textwrap.dedent(part) for part in [FITTING_FROM_THE_START, other_thread, ENDING])
+    with ThreadPoolExecutor(AT_ONCE) as pool:
+        runs = [pool.submit(run_python, code, timeout=60) for _ in range(RUNS)]
+        try:
+            # A run that hangs raises TimeoutExpired.
+            for run in runs:
+                run.result()
+        finally:
+            pool.shutdown(cancel_futures=True)

@@ -1,6 +1,11 @@
 #include "blas_threads.h"
 
+#include <link.h>
+
+#include <cstddef>
 #include <mutex>
+#include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,10 +76,66 @@ long threads(const Library& library) {
     return PyLong_Check(count.ptr()) ? PyLong_AsLong(count.ptr()) : 0;
 }
 
+// The names of the objects that the loader has loaded, as it gives them.
+//
+// The loader holds its lock for the whole walk, and a thread that loads a library while it holds the GIL (an
+// import of an extension module; JPype 1.4, starting the JVM) waits for that lock. So the callback runs no
+// Python and only copies names. Nor does the walk keep the GIL: it may wait for the lock itself, while
+// threadpoolctl walks on another thread with a callback that needs the GIL.
+std::vector<std::string> loaded_objects() {
+    struct Walk {
+        std::vector<std::string> names;
+        bool complete = true;
+    } walk;
+    {
+        const ReleasedGil released;
+        dl_iterate_phdr(
+            [](dl_phdr_info* object, std::size_t, void* data) noexcept {
+                Walk& walk = *static_cast<Walk*>(data);
+                try {
+                    if (object->dlpi_name && *object->dlpi_name) walk.names.emplace_back(object->dlpi_name);
+                    return 0;
+                } catch (const std::bad_alloc&) {
+                    walk.complete = false;
+                    return 1;
+                }
+            },
+            &walk);
+    }
+    if (!walk.complete) throw std::bad_alloc();
+    return std::move(walk.names);
+}
+
+// threadpoolctl's controllers of the loaded libraries that it knows.
+//
+// Up to release 3.6 threadpoolctl walks the loaded objects itself, with a Python callback that waits for the
+// GIL under the loader's lock: it deadlocks with a thread that loads a library with the GIL held. Keeping the
+// GIL over its walk would not help, as the callback's own code lets go of it: in the `lstat` of each path
+// that it resolves, in its calls into each library that it finds, and whenever the interpreter switches
+// threads. So threadpoolctl makes its controllers from the names of our own walk, once the loader's lock is
+// free. The two methods for that are its internals, the same from 3.5 to 3.8; where they are missing, its own
+// search serves, which from 3.7 on reads /proc/self/maps on Linux and takes no lock.
+Object controllers_of_loaded_libraries() {
+    const Object cls = import_from("threadpoolctl", "ThreadpoolController");
+    if (!PyObject_HasAttrString(cls.ptr(), "_from_controllers") ||
+        !PyObject_HasAttrString(cls.ptr(), "_make_controller_from_path"))
+        return cls();
+    const std::vector<std::string> names = loaded_objects();
+    const Object controller = cls.call("_from_controllers", list());
+    const Object decode = import_from("os", "fsdecode");
+    // A library that cannot be opened is passed over, as threadpoolctl's own search does.
+    for (const std::string& name : names)
+        value_or({}, {"OSError"},
+                 [&] { return controller.call("_make_controller_from_path", decode(py::bytes(name))); });
+    if (PyObject_HasAttrString(controller.ptr(), "_warn_if_incompatible_openmp"))
+        controller.call("_warn_if_incompatible_openmp");
+    return controller;
+}
+
 std::vector<Library>& find_libraries() {
     if (!libraries) {
         std::vector<Library> found;
-        const Object controller = import_from("threadpoolctl", "ThreadpoolController")();
+        const Object controller = controllers_of_loaded_libraries();
         for (const Object& library : controller.attr("lib_controllers"))
             if (as_string(library.attr("user_api")) == "blas") found.push_back({new Object(library)});
         libraries = new std::vector<Library>(std::move(found));
