@@ -72,7 +72,18 @@ void define(const Module& module, const Factory& factory) {
         for (const Object& argument : arguments) call.arguments.push_back(python_scalar(argument));
         const Object make_reducer = call.tsc.attr("packages.time_series").attr(engine_class).attr(method);
         if (adapt) adapt(call);
-        return make_reducer.apply(call.arguments);
+        try {
+            return make_reducer.apply(call.arguments);
+        } catch (const Error& failure) {
+            // Such as the bins of a histogram.
+            const Object translate =
+                import_from("velbrin.deps.kestrix.data_structures.cross_language.heap", "raise_memory_error");
+            const Object what = Object("reducers.{}{}").call("format", name.text(), tuple(arguments));
+            translate(Object(failure.value()), what,
+                      "ask for less, or give Java more, as "
+                      "JAVA_TOOL_OPTIONS=-Xmx8g does when it is set before the first series is made");
+            throw;
+        }
     };
     module.def({
         .name = factory.name,

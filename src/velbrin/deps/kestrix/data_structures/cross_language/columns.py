@@ -5,6 +5,7 @@ from collections.abc import Iterable, Mapping, Set
 
 import numpy as np
 
+from velbrin.deps.kestrix.data_structures.cross_language import heap
 from velbrin.deps.kestrix.data_structures.cross_language.values import python_value, to_engine
 
 # By NumPy's kind: the type that crosses, and the engine's method that takes it.
@@ -24,12 +25,11 @@ def to_collection(tsc, values, ticks):
         raise ValueError(f"there are {len(ticks)} ticks for {len(values)} values")
     try:
         return _in_engine(tsc, values, ticks)
-    except tsc.packages.java.lang.OutOfMemoryError as error:
-        # The JVM goes on: only this series did not fit.
-        raise MemoryError(
-            f"the engine's heap cannot hold {len(values):,} values: give Java more, as "
-            "JAVA_TOOL_OPTIONS=-Xmx8g does when it is set before the first series is made"
-        ) from error
+    except (MemoryError, tsc.packages.java.lang.OutOfMemoryError) as error:
+        # The JVM goes on: only this series did not fit, and what was converted of it is dropped by now.
+        heap.recover()
+        held = f"{len(values):,} values" if len(values) != 1 else "this value"
+        raise MemoryError(f"the engine's heap cannot hold {held}: {heap.ADVICE}") from error
 
 
 def _in_engine(tsc, values, ticks):

@@ -1,6 +1,7 @@
 from types import SimpleNamespace
 
 from velbrin.deps.kestrix._gate import through_gate
+from velbrin.deps.kestrix.data_structures.cross_language import heap
 from velbrin.deps.kestrix.data_structures.cross_language.values import to_engine, to_python
 
 
@@ -26,4 +27,9 @@ class QuillonWriter:
             writer.write(observations, lambda value: encode(to_engine(tsc, value)), plain)
 
         j_format = tsc.java_bridge.java_implementations.JavaQuillonWriteFormat(SimpleNamespace(write=write))
-        self._j_writer.save(j_format, to_engine(tsc, dict(options or {})))
+        j_options = to_engine(tsc, dict(options or {}))
+        try:
+            self._j_writer.save(j_format, j_options)
+        except Exception as error:
+            heap.raise_memory_error(error, "what this evaluation computes")
+            raise

@@ -17,8 +17,11 @@ public final class Histogram {
         double width = (last - first) / bins;
         edges = new double[Math.addExact(bins, 1)];
         Arrays.setAll(edges, i -> i == bins ? last : i * width + first);
-        Checks.require(OrderStatistics.min(Vectors.changes(edges)) > 0,
-                "the range from " + min + " to " + max + " is too narrow for " + bins + " divisions");
+        // Compared in place: a copy of the edges would need as much heap again.
+        boolean rising = true;
+        for (int i = 1; i <= bins; i++) rising &= edges[i] > edges[i - 1];
+        Checks.require(
+                rising, "the range from " + min + " to " + max + " is too narrow for " + bins + " divisions");
     }
 
     /** NaN and the values outside the range are in no bin. */

@@ -40,6 +40,21 @@ constexpr Kind kinds[] = {
 
 bool is_java_object(const Object& value) { return isinstance(value, global("JObject")); }
 
+// Roughly what the engine's heap spends on values converted by this thread since the heap was last asked
+// whether it has run out, in bytes. A large value asks often enough that the engine's reserve outlasts the
+// work between two questions.
+thread_local std::size_t converted_bytes = 0;
+constexpr std::size_t bytes_between_checks = std::size_t{1} << 20;
+
+// `what` names the value being converted, with a place for its size.
+void account(std::size_t bytes, const char* what, std::size_t size) {
+    converted_bytes += bytes;
+    if (converted_bytes < bytes_between_checks) return;
+    converted_bytes = 0;
+    const Object check = import_from("velbrin.deps.kestrix.data_structures.cross_language.heap", "check");
+    check(Object(what).call("format", size));
+}
+
 Object cast_to_python(Object self, Object value, Object type_code) {
     const bool search = type_code.is_none();
     if (search ? !is_java_object(value) : bool(type_code == unconverted)) return tuple({value, unconverted});
@@ -71,13 +86,20 @@ Object cast_to_java(Object self, Object value) {
     }
     if (is("dict")) return self.call("convert_to_java_map", value);
     if (is("Prediction")) return value.attr("_j_prediction");
-    if (is("str")) return global("JString")(value);
+    if (is("str")) {
+        const auto length = static_cast<std::size_t>(PyUnicode_GET_LENGTH(value.ptr()));
+        account(2 * length + 48, "a text of {:,} characters", length);
+        return global("JString")(value);
+    }
     return python_scalar(value);
 }
 
 Object to_java_collection(const Object& self, Name java_class, const Object& items) {
-    const Object collection = self.attr("_tsc.packages.java.util").call(java_class, len(items));
+    const std::size_t size = static_cast<std::size_t>(len(items));
+    const Object collection = self.attr("_tsc.packages.java.util").call(java_class, size);
     for (const Object& item : items) {
+        // A boxed number and its place in the collection.
+        account(24, "a list of {:,} items", size);
         const Object add = collection.attr("add");
         add(self.call("cast_to_j_if_necessary", item));
     }
@@ -86,7 +108,9 @@ Object to_java_collection(const Object& self, Name java_class, const Object& ite
 
 Object to_java_map(Object self, Object python_dict) {
     const Object map = self.call("_tsc.packages.java.util.HashMap");
+    const std::size_t size = static_cast<std::size_t>(len(python_dict));
     for (const Object& item : python_dict.call("items")) {
+        account(64, "a dict of {:,} items", size);
         const auto [key, value] = unpack<2>(item);
         const Object put = map.attr("put");
         // The key is handed on as it is, but a NumPy key as the Python value that it stands for.

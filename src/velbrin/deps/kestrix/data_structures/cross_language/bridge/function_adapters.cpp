@@ -134,8 +134,10 @@ Object unboxed(const Object& value) {
 }
 
 // The engine asks for a run of values in one call, since each call from Java takes the GIL and hands it on
-// after: with other threads waiting, each such hand-off costs a thread switch.
+// after: with other threads waiting, each such hand-off costs a thread switch. Where the engine has filled
+// its heap with the results so far, the run fails before JPype converts anything in a heap that is full.
 Object map_each(Object self, Object values) {
+    import_from("velbrin.deps.kestrix.data_structures.cross_language.heap", "check")("the mapped values");
     const Object doubles = global("JArray")(global("JDouble"));
     if (type(values).is(doubles)) return map_numbers(self, doubles, values);
     const Object function = self.attr("_f"), java_object = global("JObject");

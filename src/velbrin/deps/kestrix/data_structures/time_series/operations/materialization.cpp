@@ -85,7 +85,7 @@ Object filter_for(const Object& self, const Object& wanted) {
 
 Object find(Object self, Object wanted, Object find_first) {
     const Object filter = filter_for(self, wanted);
-    const Object found = peer(self).call("find", filter, find_first);
+    const Object found = telling_out_of_memory([&] { return peer(self).call("find", filter, find_first); });
     if (!found.call("isPresent")) return {};
     const Object match = found.call("get");
     const Object cls =

@@ -31,8 +31,9 @@ void print(Object self, Object start, Object end, Object inclusive, Object human
 }
 
 Object to_data_frame(Object self, Object inclusive, Object kwargs) {
-    const Object records =
-        str(engine(self, "core.utils.PythonConnector.saveQuillonAsJsonString")(peer(self), inclusive));
+    const Object records = telling_out_of_memory([&] {
+        return str(engine(self, "core.utils.PythonConnector.saveQuillonAsJsonString")(peer(self), inclusive));
+    });
     if (contains(kwargs, "orient"))
         raise("TypeError", "read_json() got multiple values for keyword argument 'orient'");
     const Object keywords = dict({{"orient", "records"}});

@@ -54,16 +54,39 @@ inline bool is_datetime(const Object& value) { return isinstance(value, global("
 // The engine's form of a datetime. A naive one is taken as UTC.
 Object to_zoned_date_time(const Object& self, const Object& moment);
 
-// Reports every failure of `evaluate`, an interrupt too, as the package's error, with the failure as context.
+// Raises a MemoryError that says what to do where the failure is Java's OutOfMemoryError.
+inline void raise_if_out_of_memory(const Error& failure) {
+    const Object translate =
+        import_from("velbrin.deps.kestrix.data_structures.cross_language.heap", "raise_memory_error");
+    translate(Object(failure.value()), "what this evaluation computes");
+}
+
+// Passes every failure of `evaluate` on, Java's OutOfMemoryError as a MemoryError.
+template <class Evaluate>
+Object telling_out_of_memory(Evaluate evaluate) {
+    try {
+        return evaluate();
+    } catch (const Error& failure) {
+        raise_if_out_of_memory(failure);
+        throw;
+    }
+}
+
+// Reports every failure of `evaluate`, an interrupt too, as the package's error, with the failure as context:
+// Java's OutOfMemoryError as a MemoryError.
 template <class Evaluate>
 Object guarded(const char* activity, Evaluate evaluate) {
     try {
         return evaluate();
     } catch (const Error& failure) {
-        raise("TSErrorWithMessage",
-              std::string("There was an issue ") + activity +
-                  ", this may be caused by incorrect types given to chained operations",
-              failure);
+        const std::string text = std::string("There was an issue ") + activity +
+                                 ", this may be caused by incorrect types given to chained operations";
+        try {
+            raise_if_out_of_memory(failure);
+        } catch (const Error& memory) {
+            raise("TSErrorWithMessage", text, memory);
+        }
+        raise("TSErrorWithMessage", text, failure);
     }
 }
 

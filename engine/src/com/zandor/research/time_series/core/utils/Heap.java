@@ -1,0 +1,69 @@
+package com.zandor.research.time_series.core.utils;
+
+import java.lang.ref.SoftReference;
+import java.lang.reflect.Field;
+
+/**
+ * Room kept in the heap, so that running out of it is reported at once.
+ *
+ * <p>In a heap that is full but for a little, each small allocation costs a full collection. JPype allocates
+ * as it converts each value and as it builds the text of an {@link OutOfMemoryError}, so a value that nearly
+ * fills the heap would keep the collector busy for minutes. Two reserves prevent that. The first is held
+ * softly, so the collector frees it before failing an allocation; the bridge asks {@link #exhausted} between
+ * values, and finds the heap exhausted where that reserve cannot be taken back. The second is then let go,
+ * which leaves the failure room to cross to Python once the work that filled the heap has been dropped.
+ */
+public final class Heap {
+    private static final int RESERVE =
+            (int) Math.min(32L << 20, Math.max(1L << 20, Runtime.getRuntime().maxMemory() / 32));
+
+    private static volatile SoftReference<byte[]> trigger = new SoftReference<>(new byte[RESERVE]);
+    private static byte[] room = new byte[RESERVE];
+    private static Object referenceQueue;
+
+    private Heap() {}
+
+    /**
+     * JPype's queue of references, whose thread lets Python free the objects that the engine no longer
+     * holds. That thread dies where an allocation fails in it, so each recovery starts it again.
+     */
+    public static synchronized void watch(Object queue) {
+        referenceQueue = queue;
+    }
+
+    /** Whether the heap has run out. Cheap unless it is nearly full. */
+    public static boolean exhausted() {
+        return trigger.get() == null && !recover();
+    }
+
+    /** Takes the reserves back where the heap has room for them, and says whether it had. */
+    public static synchronized boolean recover() {
+        try {
+            if (room == null) room = new byte[RESERVE];
+            if (trigger.get() == null) trigger = new SoftReference<>(new byte[RESERVE]);
+        } catch (OutOfMemoryError full) {
+            room = null;
+            return false;
+        }
+        reviveReferenceQueue();
+        return true;
+    }
+
+    private static void reviveReferenceQueue() {
+        Object queue = referenceQueue;
+        if (queue == null) return;
+        try {
+            Field field = queue.getClass().getDeclaredField("queueThread");
+            field.setAccessible(true);
+            // JPype stops the queue under its monitor, and so its exit never sees a thread started here.
+            synchronized (queue) {
+                Thread thread = (Thread) field.get(queue);
+                boolean running = (Boolean) queue.getClass().getMethod("isRunning").invoke(queue);
+                if (running && thread != null && !thread.isAlive())
+                    queue.getClass().getMethod("start").invoke(queue);
+            }
+        } catch (ReflectiveOperationException | RuntimeException other) {
+            // Another release of JPype, built otherwise: its objects are then freed as it frees them.
+        }
+    }
+}
