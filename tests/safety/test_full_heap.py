@@ -55,8 +55,9 @@ def run_case(code):
     [
         "kestrix.time_series([[0.5] * 10_000_000])",
         "kestrix.time_series([f't{i}' for i in range(5_000_000)])",
+        "kestrix.time_series([0.5] * 10_000_000 + ['a'])",
     ],
-    ids=["a nested list", "many texts"],
+    ids=["a nested list", "many texts", "numbers with a text"],
 )
 def test_a_series_too_large_for_the_heap_is_a_memory_error_after_which_the_engine_goes_on(make):
     printed = run_case(

@@ -32,6 +32,7 @@ class TSContext:
 
     def __init__(self):
         # These modules import the classes that import this one.
+        from velbrin.deps.kestrix.data_structures.cross_language import heap
         from velbrin.deps.kestrix.data_structures.cross_language.corvane import JPypeJavaBridge
         from velbrin.deps.kestrix.functions import interpolators
 
@@ -46,6 +47,7 @@ class TSContext:
         _start(self.java_bridge)
         self._packages = self.java_bridge.package_root
         _register_conversions(self._packages)
+        heap.reserve()
 
     @property
     def packages(self):

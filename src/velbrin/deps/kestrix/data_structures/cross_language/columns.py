@@ -4,9 +4,13 @@ import operator
 from collections.abc import Iterable, Mapping, Set
 
 import numpy as np
+from jpype import JArray, JObject
 
 from velbrin.deps.kestrix.data_structures.cross_language import heap
 from velbrin.deps.kestrix.data_structures.cross_language.values import python_value, to_engine
+
+# Values that JPype converts in one call, about a megabyte of the engine's heap.
+_PART = 1 << 15
 
 # By NumPy's kind: the type that crosses, and the engine's method that takes it.
 _PRIMITIVES = {
@@ -39,11 +43,21 @@ def _in_engine(tsc, values, ticks):
         return getattr(connector, method)(ticks, _primitive(values, dtype))
     j_values = [to_engine(tsc, value) for value in values]
     try:
-        return connector.ofObjects(ticks, tsc.java_bridge.convert_to_primitive_java_array(j_values, object))
+        return connector.ofObjects(ticks, _object_array(j_values))
     except TypeError as error:
         # Named as they reached the engine: a NumPy complex is refused as the Python complex is.
         kinds = ", ".join(sorted({type(python_value(value)).__name__ for value in values}))
         raise TypeError(f"the engine cannot hold all of these types of values: {kinds}") from error
+
+
+def _object_array(j_values):
+    """The engine's array of the values, which JPype fills a part at a time: a number becomes a Java object
+    only there, and the heap must be asked between the parts whether it has room for more."""
+    array = JArray(JObject)(len(j_values))
+    for start in range(0, len(j_values), _PART):
+        heap.check(f"{len(j_values):,} values")
+        array[start : start + _PART] = j_values[start : start + _PART]
+    return array
 
 
 def _column(items, name):

@@ -16,6 +16,11 @@ def _heap():
     return heap
 
 
+def reserve():
+    """Sets the engine's reserves aside, before any work can fill its heap."""
+    _heap()
+
+
 def check(what):
     """Raises MemoryError if the engine's heap has run out, naming what it could not hold."""
     with gate:
