@@ -8,7 +8,7 @@ import functools
 import numpy as np
 from jpype import JDouble, JLong
 
-from velbrin.deps.kestrix._gate import gate
+from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures import Observation, Prediction
 from velbrin.deps.kestrix.data_structures.NumStats import NumStats
 
@@ -99,7 +99,7 @@ def observation_of(tsc, time_tick, value, j_value):
     """An `Observation` of a plain Python value and of its engine form `j_value`. It builds its engine
     observation when first asked for it, as the constructor would have built it."""
     if value is UNREAD:
-        with gate:
+        with _gate:
             value = to_python(tsc, j_value)
     observation = Observation.__new__(Observation)
     observation._tsc = tsc
