@@ -145,9 +145,10 @@ FORK = """
     warnings.simplefilter("ignore", DeprecationWarning)  # the JVM's threads, which Python warns of
     kestrix.time_series([1.0]).collect()
     child = os.fork()
-    if child == 0:
+    if child:
+        print(os.waitpid(child, 0)[1])
+    else:
         {ending}
-    print(os.waitpid(child, 0)[1])
 """
 
 # A daemon's function outlives the wait, and returns once the JVM has stopped, while the main thread still

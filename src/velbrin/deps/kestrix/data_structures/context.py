@@ -114,8 +114,9 @@ _jpype.shutdown = _shutdown
 def _after_fork_in_child():
     # The JVM stays with the parent, and JPype runs Java's collector whenever Python's runs, as it does at
     # exit: in the child that would wait for ever for the parent's threads.
-    if _context is not None and _jpype._collect in gc.callbacks:
-        gc.callbacks.remove(_jpype._collect)
+    # JPype 1.4 hooks it in twice.
+    if _context is not None:
+        gc.callbacks[:] = [callback for callback in gc.callbacks if callback != _jpype._collect]
 
 
 os.register_at_fork(after_in_child=_after_fork_in_child)
