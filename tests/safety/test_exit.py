@@ -7,6 +7,7 @@ import textwrap
 import time
 from concurrent.futures import ThreadPoolExecutor
 
+import numpy as np
 import pytest
 
 from fresh_process import run_python
@@ -361,18 +362,24 @@ def test_ctrl_c_during_the_wait_ends_the_exit_as_in_plain_python():
         inside.wait()
         print("waiting", flush=True)
     """)
-    for delay in (0.2, 0.5, 1.0, 1.5, 2.0, 3.0):
+
+    def interrupted(delay):
         program = subprocess.Popen(
             [sys.executable, "-c", code], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
         )
         assert program.stdout.readline() == "waiting\n"
         time.sleep(delay)
         program.send_signal(signal.SIGINT)
-        _, stderr = program.communicate(timeout=60)
-        # Python reports an interrupted atexit callback, and goes on with the exit.
-        assert program.returncode == 0, stderr
-        assert stderr.splitlines()[-1].startswith("KeyboardInterrupt"), stderr
-        assert "RuntimeError" not in stderr, stderr
+        return program.communicate(timeout=60)[1], program.returncode
+
+    # The interrupt once fell between the steps of a lock in one run of a hundred; it may come at any time.
+    delays = np.random.default_rng(0).uniform(0.05, 3, 100)
+    with ThreadPoolExecutor(8) as pool:
+        for stderr, exit_code in pool.map(interrupted, delays):
+            # Python reports an interrupted atexit callback, and goes on with the exit.
+            assert exit_code == 0, stderr
+            assert stderr.splitlines()[-1].startswith("KeyboardInterrupt"), stderr
+            assert "RuntimeError" not in stderr, stderr
 
 
 def test_the_exit_waits_for_the_threads_inside_and_turns_the_others_away():
