@@ -5,7 +5,7 @@ from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures.cross_language.values import (
     block_columns,
     observation_of,
-    to_python,
+    read_value,
 )
 
 # Observations cross from the engine this many at a time: enough to make the cost of a call vanish, few
@@ -53,7 +53,7 @@ class BoundQuillon:
         if type(value) not in _IMMUTABLE:
             # Each reading gets a list, dict or wrapper of its own, as it would from the engine, and a value
             # that could not be converted raises its error again.
-            value = to_python(self._tsc, j_value)
+            value = read_value(self._tsc, j_value)
         return observation_of(self._tsc, ticks[offset], value, j_value)
 
     def is_empty(self):
@@ -74,7 +74,7 @@ class BoundQuillon:
 
     def __repr__(self):
         with _gate:
-            return str(self._j_observations.toString())
+            return read_value(self._tsc, self._j_observations.toString())
 
     def _read_around(self, position, recent):
         """A block holding the position. A loop over positions in turn reads blocks twice as long each time,
@@ -89,7 +89,7 @@ class BoundQuillon:
             else:
                 tick = int(self._j_observations.tickAt(position))
                 j_value = self._j_observations.valueAt(position)
-                return position, [tick], [to_python(self._tsc, j_value)], [j_value]
+                return position, [tick], [read_value(self._tsc, j_value)], [j_value]
             read = self._tsc.packages.time_series.core.utils.ObservationBlock.read
             return (position, *block_columns(self._tsc, read(self._j_observations, position, 1, size)))
 
