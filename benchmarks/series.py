@@ -12,7 +12,8 @@ import numpy as np
 import pandas as pd
 
 from timing import best_time
-from velbrin.deps.kestrix import time_series
+from velbrin.deps.kestrix import forecasters, time_series
+from velbrin.deps.kestrix._gate import gate
 from velbrin.deps.kestrix.functions import expressions, interpolators, reducers
 
 HEAP = "-Xmx512m"
@@ -194,6 +195,86 @@ def count_calls():
         print(f"{name}: {len(calls):,} calls, {'met' if len(calls) == target else 'MISSED'}")
 
 
+def time_the_gate():
+    """What the gate that the exit closes adds: a pass, and the calls that do little against the engine's own
+    call that each makes, looked up and called alike, measured in turns."""
+    calls = 100_000
+    series, model = time_series([1.0, 2.0, 3.0]), forecasters.auto(2)
+    for tick in range(10):
+        model.update_model(tick, float(tick))
+    j_ts, j_fm = series._j_ts, model._j_fm
+
+    def passing():
+        for _ in range(calls):
+            with gate:
+                pass
+
+    def looping():
+        for _ in range(calls):
+            pass
+
+    def admitting():
+        for _ in range(calls):
+            gate.admit()
+
+    def asking():
+        for _ in range(calls):
+            gate.others_inside()
+
+    def counting():
+        for _ in range(calls):
+            series.count()
+
+    def counting_in_the_engine():
+        for _ in range(calls):
+            j_ts.count(False)
+
+    def asking_the_model():
+        for _ in range(calls):
+            model.last_time_updated  # noqa: B018
+
+    def asking_the_engine_model():
+        for _ in range(calls):
+            j_fm.getLastTimeUpdated()
+
+    def forecasting():
+        for _ in range(calls):
+            model.forecast_at(20)
+
+    def forecasting_in_the_engine():
+        for _ in range(calls):
+            j_fm.forecastAt(20)
+
+    runs = [
+        passing,
+        looping,
+        admitting,
+        asking,
+        counting,
+        counting_in_the_engine,
+        asking_the_model,
+        asking_the_engine_model,
+        forecasting,
+        forecasting_in_the_engine,
+    ]
+    rounds = [[best_time(run, 0) for run in runs] for _ in range(15)]
+    seconds = dict(zip([run.__name__ for run in runs], np.min(rounds, axis=0) / calls))
+    with_ns = (seconds["passing"] - seconds["looping"]) * 1e9
+    pass_ns = (seconds["admitting"] - seconds["asking"]) * 1e9
+    print(f"the gate: {pass_ns:.0f} ns a pass from C++, {with_ns:.0f} ns a `with` block from Python")
+    for name, ours, engine, target in [
+        ("count()", "counting", "counting_in_the_engine", 1.3),
+        ("last_time_updated", "asking_the_model", "asking_the_engine_model", 1.2),
+        ("forecast_at", "forecasting", "forecasting_in_the_engine", 1.15),
+    ]:
+        ratio = seconds[ours] / seconds[engine]
+        verdict = "met" if ratio <= target else "MISSED"
+        print(
+            f"{name:18} {seconds[ours] * 1e6:6.2f} us, {ratio:.2f} times the engine's own call, "
+            f"target {target}, {verdict}"
+        )
+
+
 def main():
     os.environ["JAVA_TOOL_OPTIONS"] = HEAP
     time_series([])  # starts Java
@@ -210,6 +291,7 @@ def main():
     print()
     count_calls()
     time_threads()
+    time_the_gate()
 
 
 if __name__ == "__main__":

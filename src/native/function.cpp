@@ -38,14 +38,42 @@ Instance& instance(PyObject* self) { return *reinterpret_cast<Instance*>(self); 
 
 State& state(PyObject* self) { return *instance(self).state; }
 
+// The values of a call, in a vector that an earlier call on the thread left empty: most calls do little, and
+// the allocation would be a good part of their cost. Calls nest, so each takes one of its own.
+class CallValues {
+public:
+    CallValues() {
+        if (!spare_.empty()) {
+            values_ = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    ~CallValues() {
+        values_.clear();
+        spare_.push_back(std::move(values_));
+    }
+    CallValues(const CallValues&) = delete;
+    CallValues& operator=(const CallValues&) = delete;
+
+    std::vector<Object>& operator*() { return values_; }
+
+private:
+    std::vector<Object> values_;
+    // Emptied by each call before it ends, so it holds no Python object when the thread ends.
+    static thread_local std::vector<std::vector<Object>> spare_;
+};
+
+thread_local std::vector<std::vector<Object>> CallValues::spare_;
+
 PyObject* call(PyObject* self, PyObject* const* arguments, std::size_t flags, PyObject* keywords) {
     return return_to_python([&] {
         const State& function = state(self);
         const Frame frame(function.globals, function.cls);
         const auto positional = static_cast<std::size_t>(PyVectorcall_NARGS(flags));
-        std::vector<Object> values;
+        CallValues call_values;
+        std::vector<Object>& values = *call_values;
         values.reserve(function.body.arity());
-        values = function.captured;
+        values.insert(values.end(), function.captured.begin(), function.captured.end());
         function.signature.bind(function.qualified_name, {arguments, positional}, keywords, values);
         return function.body(values);
     });

@@ -50,8 +50,10 @@ Signature::Signature(std::span<const Parameter> parameters) {
 
 void Signature::bind(const Object& function_name, std::span<PyObject* const> positional, PyObject* keywords,
                      std::vector<Object>& bound) const {
-    if (!keywords && positional.size() == named_ && size() == named_) {
+    // The usual call: positional arguments alone, the rest left to their defaults.
+    if (!keywords && size() == named_ && positional.size() <= named_ && positional.size() >= required()) {
         for (PyObject* argument : positional) bound.push_back(Object::borrow(argument));
+        for (std::size_t i = positional.size(); i < named_; ++i) bound.push_back(default_at(i));
         return;
     }
 

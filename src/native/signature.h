@@ -33,8 +33,13 @@ public:
     Object describe(const Object& annotations) const;
 
 private:
-    std::size_t required() const { return named_ - (defaults.is_none() ? 0 : len(defaults)); }
-    Object default_at(std::size_t position) const { return defaults[position - required()]; }
+    // `__defaults__` may be replaced, by a tuple or None, so these are read at each call.
+    std::size_t required() const {
+        return named_ - (defaults.is_none() ? 0 : static_cast<std::size_t>(PyTuple_GET_SIZE(defaults.ptr())));
+    }
+    Object default_at(std::size_t position) const {
+        return Object::borrow(PyTuple_GET_ITEM(defaults.ptr(), position - required()));
+    }
 
     std::vector<Object> names_;
     std::size_t named_ = 0;

@@ -1,7 +1,9 @@
 """The package as a user meets it. These tests also run against the wheel, outside the checkout."""
 
+import ast
 import doctest
 import importlib
+import inspect
 import re
 import textwrap
 from pathlib import Path
@@ -101,3 +103,51 @@ def test_the_example_tells_its_story():
     printed = run_python((ROOT / "examples" / "co2.py").read_text())
     assert "2284 weeks, 59 of them without a measurement" in printed
     assert re.search(r"^ *2006 +37\d\.\d +37\d\.\d", printed, re.MULTILINE)
+
+
+# The host's functions and methods that call the engine, each in its module.
+ENGINE_CALLING = """
+    forecasters:auto functions.interpolators:fill functions.interpolators:prev functions.interpolators:next
+    functions.segmenters:at_gaps functions.expressions:id functions.expressions:eq
+    functions.transformers:difference
+    data_structures.observations.TRS:TRS.__init__ data_structures.Stats:Stats.__init__
+    data_structures.NumStats:NumStats.__init__ data_structures.forecasting.Prediction:Prediction.__eq__
+    data_structures.observations.BoundQuillon:BoundQuillon.__repr__
+"""
+
+
+def test_functions_that_call_the_engine_introspect_as_written():
+    for entry in ENGINE_CALLING.split():
+        module_name, path = entry.split(":")
+        module = importlib.import_module(f"velbrin.deps.kestrix.{module_name}")
+        function = module
+        for part in path.split("."):
+            function = getattr(function, part)
+        # The function itself, as its `def` made it: no wrapper stands between.
+        assert type(function) is type(test_functions_that_call_the_engine_introspect_as_written), entry
+        assert not hasattr(function, "__wrapped__"), entry
+        assert inspect.getsourcefile(function) == module.__file__, entry
+        node = next(
+            node
+            for node in ast.walk(ast.parse(Path(module.__file__).read_text()))
+            if isinstance(node, ast.FunctionDef) and node.name == path.split(".")[-1]
+        )
+        assert inspect.getfullargspec(function).args == [argument.arg for argument in node.args.args], entry
+        assert len(function.__defaults__ or ()) == len(node.args.defaults), entry
+    assert inspect.getfullargspec(forecasters.auto).args == ["min_training_data"]
+    trs = importlib.import_module("velbrin.deps.kestrix.data_structures.observations.TRS").TRS
+    assert trs.__init__.__defaults__ == (None, None, None)
+    prediction = importlib.import_module("velbrin.deps.kestrix.data_structures.forecasting.Prediction")
+    assert inspect.getfullargspec(prediction.Prediction.value.fget).args == ["self"]
+
+
+def test_the_gate_adds_no_public_name_to_any_module():
+    import pkgutil
+
+    import velbrin
+
+    for found in pkgutil.walk_packages(velbrin.__path__, "velbrin."):
+        if "._" in found.name:
+            continue  # the gate's own module
+        public = [name for name in vars(importlib.import_module(found.name)) if not name.startswith("_")]
+        assert "through_gate" not in public and "gate" not in public, found.name

@@ -1,10 +1,13 @@
 """The interpreter exits cleanly, whatever its daemon threads are doing in the engine at the time."""
 
+import signal
 import subprocess
 import sys
 import textwrap
+import time
 from concurrent.futures import ThreadPoolExecutor
 
+import numpy as np
 import pytest
 
 from fresh_process import run_python
@@ -135,6 +138,71 @@ STARTING = """
 """
 
 
+# A child made by fork ends as any Python child does, and never stops the JVM of its parent.
+FORK = """
+    import os, warnings
+    from velbrin.deps import kestrix
+
+    warnings.simplefilter("ignore", DeprecationWarning)  # the JVM's threads, which Python warns of
+    kestrix.time_series([1.0]).collect()
+    child = os.fork()
+    if child:
+        print(os.waitpid(child, 0)[1])
+    else:
+        {ending}
+"""
+
+# A daemon's function outlives the wait, and returns once the JVM has stopped, while the main thread still
+# runs Python in a callback that the package cannot run before the stop.
+RETURNING_AFTER_THE_STOP = """
+    import atexit, threading, time
+    woken = threading.Event()
+
+    def last():
+        woken.set()
+        time.sleep(0.5)
+        print("last")
+
+    atexit.register(last)
+    from velbrin.deps import kestrix
+    from velbrin.deps.kestrix import _gate
+
+    _gate.DRAIN_SECONDS = 1  # shorter than the function
+    inside = threading.Event()
+
+    def slow(value):
+        inside.set()
+        woken.wait()
+        return {result}
+
+    def work():
+        kestrix.time_series([1.0, 2.0]).{operation}(slow).collect()
+
+    threading.Thread(target=work, daemon=True).start()
+    inside.wait()
+"""
+
+# A callback that runs after the stop, in a program that made no series, would start the JVM in the exit.
+STARTING_IN_THE_EXIT = """
+    import atexit
+
+    def last():
+        from velbrin.deps import kestrix
+        try:
+            kestrix.time_series([1.0]).count()
+        except RuntimeError as error:
+            print(error)
+
+    atexit.register(last)
+    from velbrin.deps import kestrix
+"""
+
+EXITED = (
+    "time series cannot be used any more: the interpreter is exiting, and has stopped the Java virtual "
+    "machine, or will not start it now"
+)
+
+
 def daemons(work):
     return DAEMONS.format(work=work)
 
@@ -162,17 +230,31 @@ def daemons(work):
             id="a callback before the first series",
         ),
         pytest.param(STARTING, "", id="a daemon starting the engine"),
+        pytest.param(FORK.format(ending="raise SystemExit(0)"), "0", id="a forked child raising SystemExit"),
+        pytest.param(FORK.format(ending="pass"), "0", id="a forked child ending its script"),
+        pytest.param(
+            RETURNING_AFTER_THE_STOP.format(operation="map", result="value + 1"),
+            "last",
+            id="a function given to map returning after the stop",
+        ),
+        pytest.param(
+            RETURNING_AFTER_THE_STOP.format(operation="filter", result="value > 0"),
+            "last",
+            id="a function given to filter returning after the stop",
+        ),
+        pytest.param(STARTING_IN_THE_EXIT, EXITED, id="a callback after the stop making the first series"),
     ],
 )
-def test_the_interpreter_exits_cleanly_while_daemon_threads_work(code, printed):
+def test_the_interpreter_exits_cleanly_while_daemon_threads_work(code, printed, tmp_path):
     command = [sys.executable, "-c", textwrap.dedent(code)]
 
     def run(_):
-        # A hang raises TimeoutExpired.
-        return subprocess.run(command, capture_output=True, text=True, timeout=120)
+        # A hang raises TimeoutExpired. A crash of the JVM leaves its report in the working folder.
+        return subprocess.run(command, capture_output=True, text=True, timeout=120, cwd=tmp_path)
 
     with ThreadPoolExecutor(AT_ONCE) as pool:
         runs = list(pool.map(run, range(RUNS)))
+    assert not list(tmp_path.iterdir()), "the JVM left a crash report"
     failed = [run for run in runs if run.returncode or run.stderr or run.stdout.strip() != printed]
     assert not failed, (
         f"{len(failed)} of {RUNS} runs failed; the first exited with {failed[0].returncode}:\n"
@@ -184,7 +266,120 @@ def test_a_callback_registered_before_the_package_and_jpype_says_why_it_cannot_u
     code = CALLBACK.format(first="")
     finished = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True)
     assert finished.returncode == 0 and not finished.stdout
-    assert "registered before velbrin.deps.kestrix and JPype were first imported" in finished.stderr
+    assert finished.stderr.strip().endswith(f"RuntimeError: {EXITED}")
+
+
+# Everything that a program holds, used once the JVM has stopped: each raises the gate's error, or a text of
+# its own with that error as its context.
+AFTER_THE_STOP = """
+    import atexit, pickle, tempfile, weakref
+
+    held = {}
+
+    def use():
+        from velbrin.deps import kestrix
+        from velbrin.deps.kestrix import forecasters
+        from velbrin.deps.kestrix.functions import reducers
+
+        series, model, computed = held["series"], held["model"], held["computed"]
+        uses = {
+            "map": lambda: series.map(abs).collect(),
+            "count": series.count,
+            "to_df": series.to_df,
+            "len": lambda: len(held["unread"]),
+            "index": lambda: computed[1],
+            "iterate": lambda: list(computed),
+            "observation": lambda: computed.first() == held["observation"],
+            "forecast_at": lambda: model.forecast_at(10),
+            "last_time_updated": lambda: model.last_time_updated,
+            "pickle": lambda: pickle.dumps(model),
+            "str": lambda: str(series),
+            "describe": series.describe,
+            "time_series": lambda: kestrix.time_series([1.0]),
+            "a model": lambda: forecasters.auto(2),
+            "a reducer": reducers.sum,
+            "reduce": lambda: series.reduce(held["reducer"]),
+        }
+        for name, use in uses.items():
+            try:
+                use()
+                print(name, "worked")
+            except Exception as error:
+                reason = error if isinstance(error, RuntimeError) else error.__context__
+                print(name, type(reason).__name__, reason)
+
+    {register}
+    from velbrin.deps import kestrix
+    from velbrin.deps.kestrix import forecasters
+    from velbrin.deps.kestrix.functions import reducers
+
+    series, model = kestrix.time_series([1.0, -2.0, 3.0]), forecasters.auto(2)
+    for tick in range(6):
+        model.update_model(tick, float(tick))
+    computed = series.materialize()
+    held.update(
+        series=series, model=model, computed=computed, unread=series.materialize(), reducer=reducers.sum(),
+        observation=computed.first(),
+    )
+    {keep}
+"""
+
+
+@pytest.mark.parametrize(
+    "register, keep",
+    [
+        pytest.param("atexit.register(use)", "", id="an atexit callback registered before both imports"),
+        pytest.param(
+            "directory = tempfile.TemporaryDirectory()",
+            "weakref.finalize(model, use)",
+            id="a finalizer, after one made before the package's import",
+        ),
+    ],
+)
+def test_after_the_stop_every_use_raises_the_same_error(register, keep):
+    code = AFTER_THE_STOP.replace("{register}", register).replace("{keep}", keep)
+    printed = run_python(code).splitlines()
+    assert len(printed) == 16
+    assert [line for line in printed if not line.endswith(f"RuntimeError {EXITED}")] == []
+
+
+def test_ctrl_c_during_the_wait_ends_the_exit_as_in_plain_python():
+    code = textwrap.dedent("""
+        import threading, time
+        from velbrin.deps import kestrix
+
+        inside = threading.Event()
+
+        def slow(value):
+            inside.set()
+            time.sleep(60)
+            return value
+
+        def work():
+            kestrix.time_series([1.0]).map(slow).collect()
+
+        threading.Thread(target=work, daemon=True).start()
+        inside.wait()
+        print("waiting", flush=True)
+    """)
+
+    def interrupted(delay):
+        program = subprocess.Popen(
+            [sys.executable, "-c", code], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+        )
+        assert program.stdout.readline() == "waiting\n"
+        time.sleep(delay)
+        program.send_signal(signal.SIGINT)
+        return program.communicate(timeout=60)[1], program.returncode
+
+    # The interrupt once fell between the steps of a lock in one run of a hundred; it may come at any time.
+    delays = np.random.default_rng(0).uniform(0.05, 3, 100)
+    with ThreadPoolExecutor(8) as pool:
+        for stderr, exit_code in pool.map(interrupted, delays):
+            # Python reports an interrupted atexit callback, and goes on with the exit.
+            assert exit_code == 0, stderr
+            assert stderr.splitlines()[-1].startswith("KeyboardInterrupt"), stderr
+            assert "RuntimeError" not in stderr, stderr
 
 
 def test_the_exit_waits_for_the_threads_inside_and_turns_the_others_away():

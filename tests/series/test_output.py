@@ -35,16 +35,26 @@ def test_printing_shows_dates_unless_told_not_to(capsys):
     assert capsys.readouterr().out == "TimeStamp: 2020-01-03T00:00Z     Value: 1\nTimeStamp: 2     Value: 1\n"
 
 
-@pytest.mark.parametrize("human_readable", [True, False])
-def test_printing_a_text_that_python_cannot_hold_fails_as_evaluating_does(capsys, human_readable):
+def half_pair():
     # Java's text may end in half of a surrogate pair; Python's never does.
-    half = jpype.java.lang.StringBuilder().appendCodePoint(ord("b")).appendCodePoint(0xD83D).toString()
-    series = time_series(["a", "x", "c"]).map(lambda value: half if value == "x" else value)
+    return jpype.java.lang.StringBuilder().appendCodePoint(ord("b")).appendCodePoint(0xD83D).toString()
+
+
+FAILURES = {
+    "a text that Python cannot hold": (lambda v: half_pair() if v == "c" else v, UnicodeDecodeError),
+    "a function that raises": (lambda v: 1 / 0 if v == "c" else v, ZeroDivisionError),
+}
+
+
+@pytest.mark.parametrize("human_readable", [True, False])
+@pytest.mark.parametrize("function, reason", FAILURES.values(), ids=FAILURES)
+def test_printing_that_fails_prints_nothing(capsys, function, reason, human_readable):
+    series = time_series(["a", "b", "c"]).map(function)
     for show in (lambda: series.print(human_readable=human_readable), lambda: str(series)):
         with pytest.raises(TSErrorWithMessage, match="^There was an issue collecting data") as caught:
             show()
-        assert isinstance(caught.value.__context__, UnicodeDecodeError)
-    assert capsys.readouterr().out == "TimeStamp: 0     Value: a\n"
+        assert isinstance(caught.value.__context__, reason)
+    assert capsys.readouterr().out == ""
 
 
 @pytest.mark.parametrize(

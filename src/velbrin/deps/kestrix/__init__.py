@@ -15,8 +15,12 @@ _stops_jvm = "jpype" not in sys.modules
 
 def _exit():
     _gate.close()
+    if not _stops_jvm:
+        return  # JPype's own callback stops the JVM, later.
     context = sys.modules.get("velbrin.deps.kestrix.data_structures.context")
-    if _stops_jvm and context is not None:
+    if context is None:
+        _gate.stop()  # No JVM was started, and none may be now.
+    else:
         context._stop()
 
 

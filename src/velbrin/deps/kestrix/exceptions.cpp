@@ -1,7 +1,11 @@
-// The error types of the time-series package.
+// The error types of the time-series package, and the gate that decides, as the interpreter exits, which
+// calls into the engine fail, and with which error. Every module that calls the engine finds the gate here:
+// this module imports nothing, so the package can load it first.
 #include "native/native.h"
 
 VELBRIN_MODULE(exceptions, module) {
+    define_gate(module);
+
     const Class base({
         .name = "TSError",
         .bases = {global("Exception")},

@@ -1,11 +1,10 @@
 """Forecasting models, untrained."""
 
-from velbrin.deps.kestrix._gate import through_gate
+from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures.context import get_or_create
 from velbrin.deps.kestrix.data_structures.forecasting.Vantor import Vantor
 
 
-@through_gate
 def auto(min_training_data):
     """Return a model that follows a level and a trend, and tunes itself as it learns.
 
@@ -21,5 +20,6 @@ def auto(min_training_data):
     -------
     Vantor
     """
-    tsc = get_or_create()
-    return Vantor(tsc, tsc.packages.time_series.forecasting.models.AutoSmoothing(min_training_data))
+    with _gate:
+        tsc = get_or_create()
+        return Vantor(tsc, tsc.packages.time_series.forecasting.models.AutoSmoothing(min_training_data))

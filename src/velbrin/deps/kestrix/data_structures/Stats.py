@@ -1,4 +1,4 @@
-from velbrin.deps.kestrix._gate import through_gate
+from velbrin.deps.kestrix._gate import gate as _gate
 
 
 class Stats:
@@ -14,14 +14,14 @@ class Stats:
         The number of distinct values.
     """
 
-    @through_gate
     def __init__(self, tsc, j_stats):
-        self._tsc = tsc
-        self._j_stats = j_stats
-        self.count = int(j_stats.count())
-        self.first_tick = int(j_stats.firstTick()) if self.count else None
-        self.last_tick = int(j_stats.lastTick()) if self.count else None
-        self.unique = int(j_stats.unique())
+        with _gate:
+            self._tsc = tsc
+            self._j_stats = j_stats
+            self.count = int(j_stats.count())
+            self.first_tick = int(j_stats.firstTick()) if self.count else None
+            self.last_tick = int(j_stats.lastTick()) if self.count else None
+            self.unique = int(j_stats.unique())
 
     def __repr__(self):
         fields = (f"{name}={value}" for name, value in vars(self).items() if not name.startswith("_"))

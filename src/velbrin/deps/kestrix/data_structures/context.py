@@ -3,16 +3,17 @@
 import atexit
 import datetime
 import functools
+import gc
 import os
 import threading
 from pathlib import Path
 from types import SimpleNamespace
 
+import _jpype
 import jpype
 
 from velbrin.deps import kestrix
 from velbrin.deps.kestrix import _gate
-from velbrin.deps.kestrix._gate import admit, gate
 
 _ENGINE_JAR = str(Path(__file__).parent.parent / "engine.jar")
 
@@ -52,7 +53,7 @@ class TSContext:
     @property
     def packages(self):
         """The roots of the Java packages, through which work in the engine begins."""
-        admit()
+        _gate.gate.admit()
         return self._packages
 
     @property
@@ -63,41 +64,27 @@ class TSContext:
 def get_or_create():
     """Return the context. The first call starts the Java virtual machine."""
     global _context
-    with gate:
+    with _gate.gate:
         if _context is None:
+            if _gate.gate.passage() != "open":
+                # Started now, the JVM would outlive JPype's exit, and abort the process.
+                raise RuntimeError(_gate.EXITED)
             with _lock:
                 if _context is None:
-                    try:
-                        _context = TSContext()
-                    except OSError as stopped:
-                        # JPype's own exit may have stopped the JVM, if it was imported first.
-                        if _gate._closer is None:
-                            raise
-                        raise RuntimeError(_STOPPED_AT_EXIT) from stopped
+                    _context = TSContext()
     if _context._process != os.getpid():
-        raise RuntimeError(
-            "the Java virtual machine does not survive a fork: start worker processes that use time series "
-            'with multiprocessing.get_context("spawn")'
-        )
+        raise RuntimeError(_gate.FORKED)
     if not _context.is_jvm_active:
-        raise RuntimeError(
-            _STOPPED_AT_EXIT
-            if _gate._closer is not None
-            else "the Java virtual machine was stopped, and cannot start twice in one process"
-        )
+        raise RuntimeError(_gate.EXITED if _gate.gate.passage() != "open" else _gate.STOPPED)
     return _context
-
-
-_STOPPED_AT_EXIT = (
-    "the Java virtual machine has stopped, as the interpreter exits: an atexit callback that was registered "
-    "before velbrin.deps.kestrix and JPype were first imported runs after that, and cannot use time series"
-)
 
 
 def _stop():
     """Stops the JVM as JPype's own exit would, once the gate has closed."""
     _gate.close()
-    if _jpype_exit is not None:
+    if _jpype_exit is None:
+        _gate.stop()
+    else:
         _jpype_exit()
 
 
@@ -112,12 +99,37 @@ _jpype_exit = getattr(getattr(jpype, "_core", None), "_JTerminate", None)
 if _jpype_exit is not None and kestrix._stops_jvm:
     atexit.unregister(_jpype_exit)
 
+# Every way that JPype stops the JVM (its exit, the package's, `jpype.shutdownJVM`) ends here. The gate learns
+# of it first, while this thread holds the GIL, so that no thread enters JPype again; and a child made by
+# fork, whose JVM is its parent's, never stops it, since the JVM would wait for ever.
+_jpype_shutdown = _jpype.shutdown
+
+
+def _shutdown(*arguments):
+    if _gate.stop():
+        _jpype_shutdown(*arguments)
+
+
+_jpype.shutdown = _shutdown
+
+
+def _after_fork_in_child():
+    # The JVM stays with the parent, and JPype runs Java's collector whenever Python's runs, as it does at
+    # exit: in the child that would wait for ever for the parent's threads.
+    # JPype 1.4 hooks it in twice.
+    if _context is not None:
+        gc.callbacks[:] = [callback for callback in gc.callbacks if callback != _jpype._collect]
+
+
+os.register_at_fork(after_in_child=_after_fork_in_child)
+
 
 def _start(bridge):
     # The bridge passes on keywords only, and JPype takes the JVM's own options by position only.
     bridge._jpype = SimpleNamespace(startJVM=functools.partial(jpype.startJVM, *_JVM_OPTIONS))
     try:
         bridge.startJVM(classpath=[_ENGINE_JAR, *filter(None, jpype.getClassPath().split(os.pathsep))])
+        _gate.gate.started()
     except jpype.JVMNotFoundException as missing:
         raise RuntimeError(
             "time series need Java 17 or later, and none was found: install it (on Debian and Ubuntu, "

@@ -1,7 +1,7 @@
 """Functions of a value that `map`, `filter` and `find` evaluate without calling Python."""
 
 from velbrin.deps.kestrix import _get_context
-from velbrin.deps.kestrix._gate import through_gate
+from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures.cross_language.values import to_engine
 
 
@@ -9,14 +9,14 @@ def _expressions():
     return _get_context().packages.time_series.transforms.utils.python.Expressions
 
 
-@through_gate
 def id():
     """The value itself."""
-    return _expressions().id()
+    with _gate:
+        return _expressions().id()
 
 
-@through_gate
 def eq(a, b):
     """Whether two expressions or constants are equal; 1 equals 1.0 and NaN equals NaN."""
-    tsc = _get_context()
-    return _expressions().eq(to_engine(tsc, a), to_engine(tsc, b))
+    with _gate:
+        tsc = _get_context()
+        return _expressions().eq(to_engine(tsc, a), to_engine(tsc, b))

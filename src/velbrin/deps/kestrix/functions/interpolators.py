@@ -1,7 +1,7 @@
 """Interpolators that fill, resample, join and align without calling Python."""
 
 from velbrin.deps.kestrix import _get_context
-from velbrin.deps.kestrix._gate import through_gate
+from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures.cross_language.values import to_engine
 
 
@@ -9,27 +9,27 @@ def _interpolators():
     return _get_context().packages.time_series.transforms.interpolators.Interpolators
 
 
-@through_gate
 def fill(value):
     """Always `value`."""
-    return _interpolators().fill(to_engine(_get_context(), value))
+    with _gate:
+        return _interpolators().fill(to_engine(_get_context(), value))
 
 
-@through_gate
 def prev():
     """The nearest earlier value.
 
     Where there is none, joins and aligns give None, and `fillna` leaves the gap as it was: None, NaN or the
     given null value.
     """
-    return _interpolators().prev()
+    with _gate:
+        return _interpolators().prev()
 
 
-@through_gate
 def next():
     """The nearest later value.
 
     Where there is none, joins and aligns give None, and `fillna` leaves the gap as it was: None, NaN or the
     given null value.
     """
-    return _interpolators().next()
+    with _gate:
+        return _interpolators().next()

@@ -1,10 +1,10 @@
 """Transforms for `Quillon.transform` and `Orvatine.transform_segments`."""
 
 from velbrin.deps.kestrix import _get_context
-from velbrin.deps.kestrix._gate import through_gate
+from velbrin.deps.kestrix._gate import gate as _gate
 
 
-@through_gate
 def difference():
     """Each value minus the one before it; the first observation is dropped."""
-    return _get_context().packages.time_series.transforms.transformers.Transformers.difference()
+    with _gate:
+        return _get_context().packages.time_series.transforms.transformers.Transformers.difference()

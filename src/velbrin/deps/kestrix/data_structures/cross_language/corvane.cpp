@@ -13,6 +13,7 @@ VELBRIN_MODULE(corvane, module) {
     module.import_from("velbrin.deps.kestrix.data_structures.observations.BoundQuillon", {"BoundQuillon"});
     module.import_from("velbrin.deps.kestrix.data_structures.observations.Observation", {"Observation"});
     module.import_from("velbrin.deps.kestrix.data_structures.forecasting.Prediction", {"Prediction"});
+    module.import_from("velbrin.deps.kestrix.data_structures.cross_language.values", {"python_text"});
     module.import_from("velbrin.deps.kestrix.data_structures.time_series.Quillon", {"Quillon"});
     module.import_from("velbrin.deps.kestrix.data_structures.cross_language.JavaImplementations",
                        {"JavaImplementations"});

@@ -8,9 +8,10 @@ import functools
 import numpy as np
 from jpype import JDouble, JLong
 
-from velbrin.deps.kestrix._gate import gate
+from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures import Observation, Prediction
 from velbrin.deps.kestrix.data_structures.NumStats import NumStats
+from velbrin.deps.kestrix.exceptions import TSErrorWithMessage
 
 _LONGS = range(-(2**63), 2**63)
 # The kinds of the values of an engine block, which say in which of its columns each lies.
@@ -18,6 +19,9 @@ _OTHER, _NULL, _DOUBLE, _LONG, _BOOLEAN, _TEXT = range(6)
 # Stands in a block for a value that could not be converted, so that the failure belongs to its position
 # alone: it comes again, from that value, when the position is read.
 UNREAD = object()
+COLLECTING = (
+    "There was an issue collecting data, this may be caused by incorrect types given to chained operations"
+)
 
 
 def to_engine(tsc, value):
@@ -51,6 +55,32 @@ def python_value(value):
 def to_python(tsc, value):
     """An engine value as exact Python numbers, texts and containers, or in its wrapper."""
     return _converter(tsc, type(value))(value)
+
+
+def read_value(tsc, value):
+    """`to_python` for a value that the engine computed: a value that has no Python form fails as evaluating
+    does, with `TSErrorWithMessage`, the reason being its context."""
+    try:
+        return to_python(tsc, value)
+    except Exception:
+        # The failure stays the context, as in every such error, and a traceback shows it first.
+        raise TSErrorWithMessage(COLLECTING)  # noqa: B904
+
+
+def python_text(j_text):
+    """Python's text for a Java text, the same with every JPype release. A Java text that holds half of a
+    surrogate pair alone, or a low half before a high one, has no Python form: it raises the
+    `UnicodeDecodeError` of decoding its UTF-16 units, and is never changed into other characters."""
+    try:
+        text = str(j_text)
+    except UnicodeDecodeError:
+        text = None
+    # JPype 1.4 decodes any two halves that stand side by side as one character, in either order: only a
+    # character beyond the first 65,536 can be such a pair.
+    if text is not None and (text.isascii() or max(text) <= "\uffff" or j_text.equals(text)):
+        return text
+    units = np.asarray(j_text.toCharArray()).astype("<u2").tobytes()
+    return units.decode("utf-16-le")
 
 
 def to_observation(tsc, time_tick, j_value):
@@ -99,8 +129,8 @@ def observation_of(tsc, time_tick, value, j_value):
     """An `Observation` of a plain Python value and of its engine form `j_value`. It builds its engine
     observation when first asked for it, as the constructor would have built it."""
     if value is UNREAD:
-        with gate:
-            value = to_python(tsc, j_value)
+        with _gate:
+            value = read_value(tsc, j_value)
     observation = Observation.__new__(Observation)
     observation._tsc = tsc
     observation._time_tick = time_tick
@@ -121,7 +151,7 @@ def _converter(tsc, kind):
         (java.lang.Boolean, bool),
         (float, float),
         (int, int),
-        (java.lang.String, str),
+        (java.lang.String, python_text),
         (core.utils.Segment, lambda j: Segment(tsc, j, j.start(), j.end())),
         (core.utils.ObservationCollection, lambda j: BoundQuillon(tsc, j)),
         (core.observation.Observation, lambda j: to_observation(tsc, j.getTimeTick(), j.getValue())),

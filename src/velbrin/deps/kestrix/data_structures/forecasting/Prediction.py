@@ -1,4 +1,4 @@
-from velbrin.deps.kestrix._gate import through_gate
+from velbrin.deps.kestrix._gate import gate as _gate
 
 
 class Prediction:
@@ -9,30 +9,30 @@ class Prediction:
         self._j_prediction = j_prediction
 
     @property
-    @through_gate
     def value(self):
-        return float(self._j_prediction.value())
+        with _gate:
+            return float(self._j_prediction.value())
 
     @property
-    @through_gate
     def lower_bound(self):
-        return float(self._j_prediction.lowerBound())
+        with _gate:
+            return float(self._j_prediction.lowerBound())
 
     @property
-    @through_gate
     def upper_bound(self):
-        return float(self._j_prediction.upperBound())
+        with _gate:
+            return float(self._j_prediction.upperBound())
 
     @property
-    @through_gate
     def error(self):
-        return float(self._j_prediction.error())
+        with _gate:
+            return float(self._j_prediction.error())
 
-    @through_gate
     def __eq__(self, other):
-        if not isinstance(other, Prediction):
-            return NotImplemented
-        return bool(self._j_prediction.equals(other._j_prediction))
+        with _gate:
+            if not isinstance(other, Prediction):
+                return NotImplemented
+            return bool(self._j_prediction.equals(other._j_prediction))
 
     def __repr__(self):
         return (

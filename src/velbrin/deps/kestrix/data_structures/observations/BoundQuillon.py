@@ -1,11 +1,11 @@
 import itertools
 import operator
 
-from velbrin.deps.kestrix._gate import gate, through_gate
+from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures.cross_language.values import (
     block_columns,
     observation_of,
-    to_python,
+    read_value,
 )
 
 # Observations cross from the engine this many at a time: enough to make the cost of a call vanish, few
@@ -29,7 +29,7 @@ class BoundQuillon:
     def __len__(self):
         # Asked once: the engine may compute a collection on first use, and it never changes after.
         if self._length is None:
-            with gate:
+            with _gate:
                 self._length = int(self._j_observations.size())
         return self._length
 
@@ -53,7 +53,7 @@ class BoundQuillon:
         if type(value) not in _IMMUTABLE:
             # Each reading gets a list, dict or wrapper of its own, as it would from the engine, and a value
             # that could not be converted raises its error again.
-            value = to_python(self._tsc, j_value)
+            value = read_value(self._tsc, j_value)
         return observation_of(self._tsc, ticks[offset], value, j_value)
 
     def is_empty(self):
@@ -72,26 +72,26 @@ class BoundQuillon:
             return NotImplemented
         return list(self) == list(other)
 
-    @through_gate
     def __repr__(self):
-        return str(self._j_observations.toString())
+        with _gate:
+            return read_value(self._tsc, self._j_observations.toString())
 
-    @through_gate
     def _read_around(self, position, recent):
         """A block holding the position. A loop over positions in turn reads blocks twice as long each time,
         up to `BLOCK`, so that it costs what iteration costs; a lone look-up reads one observation."""
-        first, ticks = recent[0], recent[1]
-        if position == first + len(ticks) and ticks:
-            size = min(2 * len(ticks), BLOCK, len(self) - position)
-        elif position == first - 1:
-            size = min(2 * len(ticks), BLOCK, position + 1)
-            position -= size - 1
-        else:
-            tick = int(self._j_observations.tickAt(position))
-            j_value = self._j_observations.valueAt(position)
-            return position, [tick], [to_python(self._tsc, j_value)], [j_value]
-        read = self._tsc.packages.time_series.core.utils.ObservationBlock.read
-        return (position, *block_columns(self._tsc, read(self._j_observations, position, 1, size)))
+        with _gate:
+            first, ticks = recent[0], recent[1]
+            if position == first + len(ticks) and ticks:
+                size = min(2 * len(ticks), BLOCK, len(self) - position)
+            elif position == first - 1:
+                size = min(2 * len(ticks), BLOCK, position + 1)
+                position -= size - 1
+            else:
+                tick = int(self._j_observations.tickAt(position))
+                j_value = self._j_observations.valueAt(position)
+                return position, [tick], [read_value(self._tsc, j_value)], [j_value]
+            read = self._tsc.packages.time_series.core.utils.ObservationBlock.read
+            return (position, *block_columns(self._tsc, read(self._j_observations, position, 1, size)))
 
     def _read(self, positions):
         """The observations at the positions, a block at a time. Each reader has blocks of its own, so threads
@@ -100,7 +100,7 @@ class BoundQuillon:
         for first in range(0, len(positions), BLOCK):
             block = positions[first : first + BLOCK]
             # Not across the yields: a reader may stop half-way, and keep the rest for ever.
-            with gate:
+            with _gate:
                 read = tsc.packages.time_series.core.utils.ObservationBlock.read
                 columns = block_columns(tsc, read(self._j_observations, block.start, block.step, len(block)))
             yield from map(observation_of, itertools.repeat(tsc), *columns)

@@ -46,9 +46,16 @@ Object peer_on_demand(Object self, Object name) {
     raise("AttributeError", Object("'Observation' object has no attribute '") + name + Object("'"));
 }
 
+// The engine's text of the observation, read as a computed value is: a text in it that Python cannot hold
+// raises `TSErrorWithMessage`.
+Object read_text(const Object& self, const Object& j_text) {
+    return import_from("velbrin.deps.kestrix.data_structures.cross_language.values", "read_value")(
+        self.attr("_tsc"), j_text);
+}
+
 Object text(Object self) {
     const Object peer = self.attr("_j_observation");
-    return peer.is_none() ? "" : str(peer.call("toString"));
+    return peer.is_none() ? "" : read_text(self, peer.call("toString"));
 }
 
 Object equals(Object self, Object other) {
@@ -78,7 +85,9 @@ VELBRIN_MODULE(Observation, module) {
     cls.def({
         .name = "_to_human_readable_str",
         .parameters = {"j_trs"},
-        .body = [](Object self, Object j_trs) { return self.call("_j_observation.toString", j_trs); },
+        .body = [](Object self, Object j_trs) {
+            return read_text(self, self.call("_j_observation.toString", j_trs));
+        },
     });
     cls.def({.name = "__getattr__", .parameters = {"name"}, .body = peer_on_demand});
     cls.def({.name = "__str__", .body = text});

@@ -1,4 +1,4 @@
-from velbrin.deps.kestrix._gate import through_gate
+from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures.cross_language.values import to_python
 from velbrin.deps.kestrix.data_structures.observations.BoundQuillon import BoundQuillon
 
@@ -24,7 +24,7 @@ class Segment(BoundQuillon):
         return self._end
 
     @property
-    @through_gate
     def annotations(self):
         """A dict of what `Orvatine` has attached to the segment."""
-        return to_python(self._tsc, self._j_segment.annotations())
+        with _gate:
+            return to_python(self._tsc, self._j_segment.annotations())

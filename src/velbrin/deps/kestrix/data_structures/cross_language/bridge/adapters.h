@@ -48,6 +48,13 @@ Adapter multi_data_sink();
 Adapter write_format();
 Adapter multi_write_format();
 
+// What the user's code returned to an adapter, which may then call JPype: a thread that comes back once the
+// JVM is stopping stays here instead (native/gate.h).
+inline Object after_python(Object result) {
+    back_from_python();
+    return result;
+}
+
 // The wrapper, of the module-level class `cls`, for something that the engine handed to an adapter.
 inline Object wrap(const Object& adapter, Name cls, const Object& peer) {
     return global(cls)(adapter.attr("_java_bridge._tsc"), peer);

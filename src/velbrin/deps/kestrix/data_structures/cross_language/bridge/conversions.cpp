@@ -13,7 +13,6 @@ struct Kind {
 
 constexpr int unconverted = 0;
 
-// A segment is also an observation collection, so the order matters.
 // A segment is also an observation collection, so the order matters. The members are read in the order in
 // which they are passed, so that an error names the first that fails.
 constexpr Kind kinds[] = {
@@ -35,7 +34,7 @@ constexpr Kind kinds[] = {
      [](const Object&, const Object& v) { return tuple({v.call("left"), v.call("right")}); }},
     {6, "time_series.core.utils.Prediction",
      [](const Object& tsc, const Object& v) { return global("Prediction")(tsc, v); }},
-    {7, "java.lang.String", [](const Object&, const Object& v) { return str(v); }},
+    {7, "java.lang.String", [](const Object&, const Object& v) { return global("python_text")(v); }},
 };
 
 bool is_java_object(const Object& value) { return isinstance(value, global("JObject")); }

@@ -66,7 +66,11 @@ Object make_adapter(const Factory& factory, const Object& holder, const Object& 
     Class cls(
         {.name = factory.name, .enclosing = std::string("JPypeJavaImplementations.") + factory.name.text()});
     cls.def(constructor(adapter));
-    for (const Function& method : adapter.methods) cls.def(method, global("JOverride"));
+    for (Function method : adapter.methods) {
+        // The engine calls these, from any thread, until the JVM stops.
+        method.body = from_engine(std::move(method.body));
+        cls.def(method, global("JOverride"));
+    }
 
     std::string interface(factory.interface);
     if (interface.starts_with('.')) interface.insert(0, "com.zandor.research.time_series");

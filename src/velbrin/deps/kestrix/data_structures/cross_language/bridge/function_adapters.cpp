@@ -63,7 +63,7 @@ Object to_java_pair(const Object& self, const Object& items) {
 
 Adapter map_function(const char* parameter) {
     const auto evaluate = [](Object self, Object value) {
-        return to_java(self, self.call("_f", to_python(self, only, value)));
+        return to_java(self, after_python(self.call("_f", to_python(self, only, value))));
     };
     return {
         .parameter = "f",
@@ -115,7 +115,7 @@ Object map_numbers(const Object& self, const Object& doubles, const Object& valu
         check_signals();
         // A float always keeps code 0, so only the first of a run need be shown to the kept code.
         const Object value = i == 0 ? to_python(self, only, Object(given[i])) : Object(given[i]);
-        const Object result = to_java(self, function(value));
+        const Object result = to_java(self, after_python(function(value)));
         if (results.empty() && PyFloat_CheckExact(result.ptr())) {
             numbers.push_back(PyFloat_AS_DOUBLE(result.ptr()));
             continue;
@@ -144,15 +144,15 @@ Object map_each(Object self, Object values) {
     std::vector<Object> results;
     for (const Object& value : values) {
         check_signals();
-        results.push_back(
-            checked(to_java(self, function(to_python(self, only, unboxed(value)))), java_object));
+        results.push_back(checked(
+            to_java(self, after_python(function(to_python(self, only, unboxed(value))))), java_object));
     }
     return global("JArray")(java_object)(tuple(results));
 }
 
 Adapter optional_function(Object (*convert)(const Object& self, const Object& result)) {
     const auto evaluate = [convert](Object self, Object value) {
-        const Object result = self.call("_func", to_python(self, only, value));
+        const Object result = after_python(self.call("_func", to_python(self, only, value)));
         const Object optional = self.attr("_java_bridge.package_root.java.util.Optional");
         if (result.is_none()) return optional.call("empty");
         const Object of = optional.attr("of");
@@ -175,7 +175,7 @@ Adapter transform(std::vector<Parameter> parameters) {
         std::vector<Object> arguments(values.begin() + 1, values.end());
         for (Object& series : std::span(arguments).first(series_count))
             series = wrap(self, "Quillon", series);
-        return evaluate.apply(arguments).attr("_j_observations");
+        return after_python(evaluate.apply(arguments)).attr("_j_observations");
     };
     return {
         .parameter = "py_func",
@@ -185,13 +185,15 @@ Adapter transform(std::vector<Parameter> parameters) {
 }
 
 // What the engine takes as a number or a truth value may come back from NumPy.
-Object compare(Object self, Object a, Object b) { return python_scalar(self.call("_func", a, b)); }
+Object compare(Object self, Object a, Object b) {
+    return python_scalar(after_python(self.call("_func", a, b)));
+}
 
 }  // namespace
 
 Adapter filter_function() {
     const auto evaluate = [](Object self, Object value) {
-        return python_scalar(self.call("_f", to_python(self, only, value)));
+        return python_scalar(after_python(self.call("_f", to_python(self, only, value))));
     };
     return {
         .parameter = "f",
@@ -215,7 +217,7 @@ Adapter binary_map_function() {
         const Converted left = convert(self, first, a), right = convert(self, second, b);
         remember(self, first, left);
         remember(self, second, right);
-        return to_java(self, self.call("_f", left.value, right.value));
+        return to_java(self, after_python(self.call("_f", left.value, right.value)));
     };
     return {
         .parameter = "f",
@@ -233,7 +235,7 @@ Adapter interpolator() {
     const auto interpolate = [](Object self, Object history, Object future, Object timestamp) {
         const Object before = wrap(self, "BoundQuillon", history);
         const Object after = wrap(self, "BoundQuillon", future);
-        return python_scalar(self.call("_interpolator_f", before, after, timestamp));
+        return python_scalar(after_python(self.call("_interpolator_f", before, after, timestamp)));
     };
     const auto one = [](Object) { return 1; };
     return {

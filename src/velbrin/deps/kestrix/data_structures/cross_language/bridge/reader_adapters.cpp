@@ -11,16 +11,21 @@ Object to_java_list(const Object& self, const Object& items) {
 // `answer` turns what the reader's `read` returned into the answer to the engine.
 Adapter ranged_reader(Object (*answer)(const Object& self, const Object& observations)) {
     const auto read = [answer](Object self, Object start, Object end, Object inclusive) {
-        return answer(self, self.call("_py_reader.read", start, end, inclusive));
+        return answer(self, after_python(self.call("_py_reader.read", start, end, inclusive)));
     };
     return {
         .parameter = "py_reader",
         .attribute = "_py_reader",
         .methods = {
             {"read", {"start", "end", "inclusive_bounds"}, {}, read},
-            {"close", {}, {}, [](Object self) { self.call("_py_reader.close"); }},
-            {"start", {}, {}, [](Object self) { return python_scalar(self.call("_py_reader.start")); }},
-            {"end", {}, {}, [](Object self) { return python_scalar(self.call("_py_reader.end")); }},
+            {"close", {}, {}, [](Object self) { after_python(self.call("_py_reader.close")); }},
+            {"start",
+             {},
+             {},
+             [](Object self) { return python_scalar(after_python(self.call("_py_reader.start"))); }},
+            {"end", {}, {}, [](Object self) {
+                 return python_scalar(after_python(self.call("_py_reader.end")));
+             }},
         },
     };
 }
@@ -52,8 +57,13 @@ Adapter stream_reader() {
             {"parse",
              {"message"},
              {},
-             [](Object self, Object raw) { return python_scalar(self.call("_py_reader._parse", raw)); }},
-            {"read", {}, {}, [](Object self) { return python_scalar(self.call("_py_reader._read")); }},
+             [](Object self, Object raw) {
+                 return python_scalar(after_python(self.call("_py_reader._parse", raw)));
+             }},
+            {"read",
+             {},
+             {},
+             [](Object self) { return python_scalar(after_python(self.call("_py_reader._read"))); }},
             {"isFinite", {}, {}, never},
             {"isFinished", {}, {}, never},
         },
@@ -61,7 +71,7 @@ Adapter stream_reader() {
 }
 
 Adapter message_supplier() {
-    const auto get = [](Object self) { return to_java_list(self, self.call("_py_supplier")); };
+    const auto get = [](Object self) { return to_java_list(self, after_python(self.call("_py_supplier"))); };
     return {.parameter = "py_supplier", .attribute = "_py_supplier", .methods = {{"get", {}, {}, get}}};
 }
 

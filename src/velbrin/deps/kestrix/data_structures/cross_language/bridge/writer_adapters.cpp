@@ -27,14 +27,16 @@ Object encoder(const Object& self, const Object& java_encoder) {
     const auto encode = [](Object self, Object java_encoder, Object x) {
         return self.call("_java_bridge.cast_to_py_if_necessary", java_encoder.call("evaluate", x))[0];
     };
-    return closure("write", {self, java_encoder}, {.name = "<lambda>", .parameters = {"x"}, .body = encode});
+    // Called from the user's writer, so a call into the engine.
+    return closure("write", {self, java_encoder},
+                   {.name = "<lambda>", .parameters = {"x"}, .body = through_gate(Body(encode))});
 }
 
 using Wrap = Object (*)(const Object& self, const Object& observations);
 
 Adapter sink(const char* parameter, Name attribute, const char* observations, Wrap wrap_observations) {
     const auto dump = [attribute, wrap_observations](Object self, Object observations) {
-        self.attr(attribute).attr("dump")(wrap_observations(self, observations));
+        after_python(self.attr(attribute).attr("dump")(wrap_observations(self, observations)));
     };
     return {.parameter = parameter, .attribute = attribute, .methods = {{"dump", {observations}, {}, dump}}};
 }
@@ -48,7 +50,7 @@ Adapter format(const std::vector<Parameter>& parameters, Wrap wrap_observations)
             arguments.push_back(encoder(self, java_encoder));
         }
         arguments.push_back(to_dict(values.back(), std::identity()));
-        user_write.apply(arguments);
+        after_python(user_write.apply(arguments));
         return Object();
     };
     return {

@@ -1,4 +1,4 @@
-from velbrin.deps.kestrix._gate import through_gate
+from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures.ml.itemset_mining.items import items_of
 
 
@@ -13,10 +13,10 @@ class DiscriminatoryItemSet:
         return items_of(self._j_dis.itemSet())
 
     @property
-    @through_gate
     def lift(self):
-        return float(self._j_dis.lift())
+        with _gate:
+            return float(self._j_dis.lift())
 
-    @through_gate
     def __repr__(self):
-        return str(self._j_dis)
+        with _gate:
+            return str(self._j_dis)

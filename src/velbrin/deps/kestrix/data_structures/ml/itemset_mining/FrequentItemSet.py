@@ -1,4 +1,4 @@
-from velbrin.deps.kestrix._gate import through_gate
+from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures.ml.itemset_mining.items import items_of
 
 
@@ -13,10 +13,10 @@ class FrequentItemSet:
         return items_of(self._j_fis.itemSet())
 
     @property
-    @through_gate
     def support(self):
-        return float(self._j_fis.support())
+        with _gate:
+            return float(self._j_fis.support())
 
-    @through_gate
     def __repr__(self):
-        return str(self._j_fis)
+        with _gate:
+            return str(self._j_fis)

@@ -1,4 +1,4 @@
-from velbrin.deps.kestrix._gate import through_gate
+from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures.ml.itemset_mining.items import items_of
 
 
@@ -9,10 +9,10 @@ class ItemSetSequence:
         self._j_sequence = j_sequence
 
     @property
-    @through_gate
     def item_sets(self):
-        return [items_of(j_item_set) for j_item_set in self._j_sequence.itemSets()]
+        with _gate:
+            return [items_of(j_item_set) for j_item_set in self._j_sequence.itemSets()]
 
-    @through_gate
     def __repr__(self):
-        return str(self._j_sequence)
+        with _gate:
+            return str(self._j_sequence)

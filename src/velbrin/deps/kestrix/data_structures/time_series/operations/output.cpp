@@ -13,27 +13,28 @@ Object write(Object self, Object start, Object end, Object inclusive) {
     return cls(tsc, start.is_none() ? j_write(inclusive) : j_write(start, end, inclusive));
 }
 
+// Every line is read and rendered before the first is written, so a failure writes nothing. Reading and
+// rendering fail as evaluating does, with `TSErrorWithMessage`: a text that holds half of a surrogate pair,
+// say, has no Python form.
 void print(Object self, Object start, Object end, Object inclusive, Object human_readable) {
     if (start.is_none() != end.is_none())
         raise("ValueError", "start and end must both either be set or be None");
     const Object observations = start.is_none() ? self.call("materialize", kw("inclusive", inclusive))
                                                 : self.call("materialize", start, end, inclusive);
-    // Reading and rendering fail as evaluating does: a text that holds half of a surrogate pair, say, has
-    // no Python form. The lines before it stay printed.
-    guarded("collecting data", [&] {
-        for (const Object& observation : observations) {
-            global("print")(human_readable
-                                ? observation.call("_to_human_readable_str", peer(self).call("getTRS"))
-                                : observation);
-        }
-        return Object();
-    });
+    const Object j_trs = peer(self).call("getTRS");
+    const Object lines = list();
+    for (const Object& observation : observations) {
+        lines.call("append", human_readable ? observation.call("_to_human_readable_str", j_trs)
+                                            : global("str")(observation));
+    }
+    for (const Object& line : lines) global("print")(line);
 }
 
 Object to_data_frame(Object self, Object inclusive, Object kwargs) {
-    const Object records = telling_out_of_memory([&] {
-        return str(engine(self, "core.utils.PythonConnector.saveQuillonAsJsonString")(peer(self), inclusive));
+    const Object json = telling_out_of_memory([&] {
+        return engine(self, "core.utils.PythonConnector.saveQuillonAsJsonString")(peer(self), inclusive);
     });
+    const Object records = guarded("collecting data", [&] { return python_text(json); });
     if (contains(kwargs, "orient"))
         raise("TypeError", "read_json() got multiple values for keyword argument 'orient'");
     const Object keywords = dict({{"orient", "records"}});
@@ -43,7 +44,7 @@ Object to_data_frame(Object self, Object inclusive, Object kwargs) {
 }
 
 Object text(Object self) {
-    return guarded("collecting data", [&] { return str(peer(self).call("toString")); });
+    return guarded("collecting data", [&] { return python_text(peer(self).call("toString")); });
 }
 
 }  // namespace

@@ -90,4 +90,20 @@ Object guarded(const char* activity, Evaluate evaluate) {
     }
 }
 
+// Python's text for a Java text, or the `UnicodeDecodeError` that says why it has none.
+inline Object python_text(const Object& j_text) {
+    return import_from("velbrin.deps.kestrix.data_structures.cross_language.values", "python_text")(j_text);
+}
+
+// The engine's object, unless it holds a text that Python cannot hold, such as a key of `count_by_value`:
+// JPype would decode that into other characters, or fail only where it is read.
+inline Object holdable(const Object& self, const Object& result) {
+    if (PyFloat_Check(result.ptr()) || PyLong_Check(result.ptr()) ||
+        !isinstance(result, import_from("jpype", "JObject")))
+        return result;
+    const Object found = engine(self, "core.utils.Texts.firstUnholdable")(result);
+    if (!found.is_none()) python_text(found);
+    return result;
+}
+
 }  // namespace velbrin

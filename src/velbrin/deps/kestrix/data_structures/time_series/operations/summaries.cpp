@@ -8,9 +8,9 @@ Object reduce(Object self, Object args) {
     return guarded("reducing", [&] {
         if (!args) raise("ValueError", "must provide at least one argument");
         const Object j_reduce = peer(self).attr("reduce");
-        if (len(args) == 1) return j_reduce(args[0]);
+        if (len(args) == 1) return holdable(self, j_reduce(args[0]));
         const Object other = peer(args[0]);
-        return j_reduce(other, args[1]);
+        return holdable(self, j_reduce(other, args[1]));
     });
 }
 

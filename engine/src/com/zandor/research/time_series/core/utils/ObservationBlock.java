@@ -62,34 +62,18 @@ public final class ObservationBlock {
         }
     }
 
-    /** Whether the text went into the column of texts; otherwise nothing is written. */
+    /**
+     * Whether the text went into the column of texts; otherwise nothing is written. A text that holds half of
+     * a surrogate pair alone could pair up with a half of its neighbours', and shift every later cut, so it
+     * crosses on its own, among the other values, and fails only where it is read.
+     */
     private boolean putText(int i, String text) {
-        int length = codePoints(text);
+        int length = Texts.pythonLength(text);
         if (length < 0) return false;
         kinds[i] = TEXT;
         texts.append(text);
         textLengths.add(length);
         return true;
-    }
-
-    /**
-     * How many characters Python counts in a text: one for each code point, where Java counts UTF-16 units.
-     * -1 if the text holds half of a surrogate pair without the other half. Joined to its neighbours, such a
-     * half could pair up with one of theirs and shift every later cut, and JPype cannot decode it into Python
-     * text, so such a text crosses on its own, among the other values, and fails only where it is read.
-     */
-    private static int codePoints(String text) {
-        int count = 0;
-        for (int i = 0, length = text.length(); i < length; i++, count++) {
-            char unit = text.charAt(i);
-            if (Character.isHighSurrogate(unit) && i + 1 < length
-                    && Character.isLowSurrogate(text.charAt(i + 1))) {
-                i++;
-            } else if (Character.isSurrogate(unit)) {
-                return -1;
-            }
-        }
-        return count;
     }
 
     public long[] ticks() {
