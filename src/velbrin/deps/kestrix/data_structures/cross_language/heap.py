@@ -4,7 +4,7 @@ import functools
 
 import jpype
 
-from velbrin.deps.kestrix._gate import gate
+from velbrin.deps.kestrix._gate import gate as _gate
 
 ADVICE = "give Java more, as JAVA_TOOL_OPTIONS=-Xmx8g does when it is set before the first series is made"
 
@@ -23,7 +23,7 @@ def reserve():
 
 def check(what):
     """Raises MemoryError if the engine's heap has run out, naming what it could not hold."""
-    with gate:
+    with _gate:
         exhausted = _heap().exhausted()
     if exhausted:
         raise MemoryError(f"the engine's heap cannot hold {what}: {ADVICE}")
@@ -31,7 +31,7 @@ def check(what):
 
 def recover():
     """Takes the heap's reserves back, and restarts what its running out stopped."""
-    with gate:
+    with _gate:
         _heap().recover()
 
 
