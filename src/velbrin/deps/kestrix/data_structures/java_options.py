@@ -67,8 +67,9 @@ def _refusal(launcher, options, variables):
     ignored = (*VARIABLES, "JDK_JAVA_OPTIONS")
     environment = {name: value for name, value in os.environ.items() if name not in ignored}
     try:
+        # Without the file of counters that it would write in the temporary directory, the JVM starts sooner.
         tried = subprocess.run(
-            [str(launcher), *options, "-version"],
+            [str(launcher), *options, "-XX:-UsePerfData", "-version"],
             env={**environment, **variables},
             stdin=subprocess.DEVNULL,
             capture_output=True,
@@ -78,8 +79,10 @@ def _refusal(launcher, options, variables):
         )
     except (OSError, subprocess.TimeoutExpired):
         return None
-    if tried.returncode == 0:
+    # Java refuses with status 1. Another, such as a kill for want of memory beside this process, says nothing
+    # of the options.
+    if tried.returncode != 1:
         return None
     lines = (tried.stdout + tried.stderr).splitlines()
     reasons = [line.strip() for line in lines if line.strip() and not line.startswith(_NOT_A_REASON)]
-    return "; ".join(reasons) or f"the launcher ended with status {tried.returncode}"
+    return "; ".join(reasons) or "Java gave no reason"
