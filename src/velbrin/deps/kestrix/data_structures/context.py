@@ -14,6 +14,7 @@ import jpype
 
 from velbrin.deps import kestrix
 from velbrin.deps.kestrix import _gate
+from velbrin.deps.kestrix.data_structures import java_options
 
 _ENGINE_JAR = str(Path(__file__).parent.parent / "engine.jar")
 
@@ -136,7 +137,12 @@ def _start(bridge):
     # The bridge passes on keywords only, and JPype takes the JVM's own options by position only.
     bridge._jpype = SimpleNamespace(startJVM=functools.partial(jpype.startJVM, *_JVM_OPTIONS))
     try:
-        bridge.startJVM(classpath=[_ENGINE_JAR, *filter(None, jpype.getClassPath().split(os.pathsep))])
+        jvm_path = jpype.getDefaultJVMPath()
+        # Some options that Java refuses would end this process as the JVM starts.
+        java_options.check(jvm_path, _JVM_OPTIONS)
+        bridge.startJVM(
+            jvmpath=jvm_path, classpath=[_ENGINE_JAR, *filter(None, jpype.getClassPath().split(os.pathsep))]
+        )
         _gate.gate.started()
     except jpype.JVMNotFoundException as missing:
         raise RuntimeError(

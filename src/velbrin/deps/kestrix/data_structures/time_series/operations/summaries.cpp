@@ -39,7 +39,9 @@ void define_summaries(Class& cls) {
         .name = "count",
         .parameters = {{"inclusive", false}},
         .doc = help::count,
-        .body = [](Object self, Object inclusive) { return peer(self).call("count", inclusive); },
+        .body = [](Object self, Object inclusive) {
+            return peer(self).call("count", python_scalar(inclusive));
+        },
     });
     cls.def({.name = "__len__", .body = [](Object self) { return self.call("count"); }});
     cls.def({.name = "reduce", .parameters = {"*args"}, .doc = help::reduce, .body = reduce});
