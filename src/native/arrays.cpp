@@ -75,6 +75,10 @@ Object python_scalar(const Object& value) {
     if (isinstance(value, numpy.attr("bool_"))) return Object::steal(PyBool_FromLong(bool(value)));
     if (isinstance(value, numpy.attr("integer"))) return Object::steal(PyNumber_Index(p));
     if (isinstance(value, numpy.attr("floating"))) return Object::steal(PyNumber_Float(p));
+    // An array of no dimensions holds one scalar, which NumPy's arithmetic hands out as often as the scalar.
+    if (isinstance(value, numpy.attr("ndarray")) && bool(value.attr("ndim") == 0) &&
+        PyUnicode_Contains(Object("biuf").ptr(), value.attr("dtype.kind").ptr()) == 1)
+        return python_scalar(value[py::tuple()]);
     return as_complex(numpy, value);
 }
 

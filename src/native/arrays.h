@@ -34,8 +34,9 @@ Object to_scalar(double value);
 Object to_scalar(std::int64_t value);
 
 // A NumPy bool, integer, real or complex scalar as the Python `bool`, `int`, `float` or `complex` that it
-// stands for, and so does an array of one complex number; any other value as it is. JPype would hand the
-// engine a NumPy bool as a number, and a NumPy integer of another width as whatever its own rules choose.
+// stands for, and so does an array of no dimensions that holds one; any other value as it is. JPype would
+// hand the engine a NumPy bool as a number, and a NumPy integer of another width as whatever its own rules
+// choose.
 Object python_scalar(const Object& value);
 
 // A NumPy complex, a scalar or an array of one, as the Python complex; any other value as it is. Where a real

@@ -111,3 +111,38 @@ def test_without_a_usable_jvm_the_error_says_why(before, message):
         os._exit(0)
     """)
     assert message in printed
+
+
+# Java would end the process for the first four as it starts, and refuse the others with no reason given.
+REFUSED_OPTIONS = [
+    ("JAVA_TOOL_OPTIONS", "-Xmx64", "-Xmx64", "Too small maximum heap"),
+    ("JAVA_TOOL_OPTIONS", "-Dnote='a b' -Xms2g -Xmx1g", "-Xmx1g", "Initial heap size set to a larger value"),
+    ("JAVA_TOOL_OPTIONS", "-Xmx99999999g", "-Xmx99999999g", "Could not reserve enough space"),
+    ("_JAVA_OPTIONS", "-Xmx1k", "-Xmx1k", "Too small maximum heap"),
+    ("JAVA_TOOL_OPTIONS", "-Xmx0", "-Xmx0", "Invalid maximum heap size"),
+    ("JAVA_TOOL_OPTIONS", "-Xmx1g -XX:+NoSuchOption", "-XX:+NoSuchOption", "Unrecognized VM option"),
+]
+
+
+def test_options_that_java_refuses_raise_and_leave_the_process_to_start_it_with_others():
+    printed = run_python(f"""
+        import atexit, os
+        from velbrin.deps import kestrix
+
+        atexit.register(print, "the exit ran its callbacks")
+        for variable, options, _, _ in {REFUSED_OPTIONS!r}:
+            os.environ[variable] = options
+            try:
+                kestrix.time_series([1])
+            except RuntimeError as error:
+                print(error)
+            del os.environ[variable]
+        os.environ["JAVA_TOOL_OPTIONS"] = "-Xmx256m"
+        print(len(kestrix.time_series([1, 2])))
+    """)
+    *refusals, started, exited = printed.splitlines()
+    assert len(refusals) == len(REFUSED_OPTIONS)
+    for refusal, (variable, options, option, reason) in zip(refusals, REFUSED_OPTIONS):
+        assert refusal.startswith(f"Java refuses the option {option} of {variable}={options!r}")
+        assert reason in refusal
+    assert (started, exited) == ("2", "the exit ran its callbacks")

@@ -1,6 +1,8 @@
 """The fits that reach the linear-algebra library run on one BLAS thread, from any thread, and leave the
 process's settings, and the caller's own limits, as they found them."""
 
+import ast
+import inspect
 import sys
 import textwrap
 import threading
@@ -335,3 +337,175 @@ def test_the_first_fit_finds_the_libraries_whatever_another_thread_does_with_the
                 run.result()
         finally:
             pool.shutdown(cancel_futures=True)
+
+
+def threadpoolctl_reports_scopes():
+    # From release 3.7 on, threadpoolctl sets some limits for the calling thread alone, and says which.
+    return "debugging_info" in inspect.signature(threadpoolctl.LibController.info).parameters
+
+
+# A BLAS library whose limit, as threadpoolctl sets it, belongs to the calling thread, as MKL's does from
+# threadpoolctl 3.7 on. It stands on the C library, which every interpreter has loaded.
+LIBRARY_OF_ITS_OWN = """
+    import threading
+    from threadpoolctl import LibController, register
+
+    class PerThreadBlas(LibController):
+        user_api, internal_api = "blas", "per_thread_blas"
+        filename_prefixes, check_symbols = ("libc.so",), ("malloc",)
+        settings = threading.local()
+
+        def get_num_threads(self):
+            return getattr(self.settings, "threads", 8)
+
+        def set_num_threads(self, threads):
+            self.settings.threads = threads
+
+        def get_version(self):
+            return None
+
+    register(PerThreadBlas)
+"""
+
+# Each thread has a setting of its own, and each fit reports the setting of its own thread. The first fit of
+# two begins, then the second, then the first ends, then the second; then four workers fit side by side.
+FITS_WITH_PER_THREAD_LIMITS = """
+    import sys, threading
+    import numpy as np
+    from threadpoolctl import ThreadpoolController, threadpool_info
+    from velbrin.pelgrin.transformers.feature_engineering.quillon import functions
+
+    per_thread = {library["filepath"] for library in threadpool_info(debugging_info=True)
+                  if library["user_api"] == "blas" and library["thread_limit_scope"] == "current_thread"}
+    if not per_thread:
+        print("none")
+        sys.exit()
+    ours = [library for library in ThreadpoolController().lib_controllers if library.filepath in per_thread]
+
+    def own_setting():
+        return [library.get_num_threads() for library in ours]
+
+    def set_own(threads):
+        for library in ours:
+            library.set_num_threads(threads)
+
+    x = np.random.default_rng(0).normal(size=100)
+    adfuller, pauses, seen, after = functions.adfuller, {}, {}, {}
+
+    def recording(values):
+        name = threading.current_thread().name
+        seen.setdefault(name, []).append(own_setting())
+        pauses.get(name, lambda: None)()
+        return adfuller(values)
+
+    functions.adfuller = recording
+
+    def on_threads(fits, settings, start=lambda name: None, end=lambda name: None):
+        all_ended = threading.Barrier(len(settings))
+
+        def run(name, threads):
+            set_own(threads)
+            start(name)
+            for _ in range(fits):
+                functions.augmented_dickey_fuller_teststat(x)
+            end(name)
+            all_ended.wait(60)
+            after[name] = own_setting()
+
+        workers = [threading.Thread(target=run, args=item, name=item[0]) for item in settings.items()]
+        for worker in workers:
+            worker.start()
+        for worker in workers:
+            worker.join(60)
+
+    default = own_setting()
+    first_in, second_in, first_out = threading.Event(), threading.Event(), threading.Event()
+    pauses["first"] = lambda: (first_in.set(), second_in.wait(60))
+    pauses["second"] = lambda: (second_in.set(), first_out.wait(60))
+    on_threads(1, {"first": 3, "second": 5}, start=lambda name: name == "second" and first_in.wait(60),
+               end=lambda name: name == "first" and first_out.set())
+    pauses.clear()
+    sys.setswitchinterval(1e-6)
+    on_threads(20, {f"worker {i}": 2 + i for i in range(4)})
+    print(repr({"seen": seen, "after": after, "main": own_setting() == default}))
+"""
+
+
+@pytest.mark.parametrize(
+    "library",
+    [
+        pytest.param(LIBRARY_OF_ITS_OWN, id="a library of its own"),
+        # With NumPy on MKL, for one; skipped where no library has per-thread limits.
+        pytest.param("", id="the libraries of this NumPy"),
+    ],
+)
+def test_a_fit_limits_its_own_thread_where_the_limits_are_per_thread(library):
+    if not threadpoolctl_reports_scopes():
+        pytest.skip("this threadpoolctl sets every limit for the whole process")
+    code = "".join(textwrap.dedent(part) for part in [library, FITS_WITH_PER_THREAD_LIMITS])
+    found = run_python(code, timeout=120)
+    if found == "none":
+        pytest.skip("no BLAS library here has per-thread limits")
+    found = ast.literal_eval(found)
+    settings = {"first": 3, "second": 5, **{f"worker {i}": 2 + i for i in range(4)}}
+    fits = {name: 1 if name in ("first", "second") else 20 for name in settings}
+    libraries = len(found["seen"]["first"][0])
+    # Each fit on one thread, and each thread back to its own setting, the main thread too.
+    assert found["seen"] == {name: [[1] * libraries] * fits[name] for name in settings}
+    assert found["after"] == {name: [threads] * libraries for name, threads in settings.items()}
+    assert found["main"]
+
+
+def test_a_fit_made_again_on_the_same_thread_returns():
+    # Code that runs on a thread while the thread is inside the guard's own calls, as a signal handler, a
+    # `__del__` or a gc callback may, makes a fit there. A run that hangs raises TimeoutExpired.
+    run_python(
+        """
+        import signal
+        import numpy as np
+        from threadpoolctl import threadpool_info
+        from velbrin.pelgrin.transformers.feature_engineering.quillon import functions
+
+        x = np.random.default_rng(0).normal(size=100)
+        before, made_again = threadpool_info(), 0
+
+        # The next alarm is set once the fit is made, so that handlers do not pile up, each inside the last.
+        def fit_again(*arguments):
+            global made_again
+            functions.augmented_dickey_fuller_p_value(x)
+            made_again += 1
+            signal.setitimer(signal.ITIMER_REAL, 0.002)
+
+        signal.signal(signal.SIGALRM, fit_again)
+        signal.setitimer(signal.ITIMER_REAL, 0.002)
+        for _ in range(3_000):
+            functions.ar_coefficient(x, 0, 10)
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        assert made_again > 0
+        assert threadpool_info() == before
+        """,
+        timeout=120,
+    )
+
+
+@pytest.mark.parametrize("version", ["2.2.0", None], ids=["an old release", "none at all"])
+def test_the_fits_say_which_threadpoolctl_they_need(version):
+    # Releases before 3.0 lack the classes that the guard uses: a module of that name and version stands in.
+    found = run_python(f"""
+        import sys, types
+        old = types.ModuleType("threadpoolctl")
+        old.__version__ = {version!r}
+        sys.modules["threadpoolctl"] = old if old.__version__ else None
+        import numpy as np
+        from velbrin.pelgrin.transformers.feature_engineering.quillon import functions
+
+        for name in ["ar_coefficient", "augmented_dickey_fuller_teststat"]:
+            try:
+                getattr(functions, name)(np.arange(50.0) % 7)
+            except ImportError as error:
+                print(error)
+    """)
+    needed = "ar_coefficient and the Dickey-Fuller features need threadpoolctl 3.5 or newer"
+    if version:
+        needed += f", and this is threadpoolctl {version}"
+    assert found.splitlines() == [needed] * 2

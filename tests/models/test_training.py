@@ -1,5 +1,7 @@
+import decimal
 import doctest
 import enum
+import fractions
 from concurrent.futures import ThreadPoolExecutor
 
 import jpype
@@ -74,6 +76,8 @@ class Reading(float):
 
 def stands_for(element):
     """The plain number that an element stands for: a NumPy bool stays a truth value."""
+    if isinstance(element, np.ndarray):
+        return stands_for(element[()])
     if isinstance(element, (bool, np.bool_)):
         return bool(element)
     return int(element) if isinstance(element, (int, np.integer)) else float(element)
@@ -95,6 +99,11 @@ ELEMENTS = [
     True,
     Tick.SECOND,
     Reading(0.1),
+    fractions.Fraction(1, 3),
+    decimal.Decimal("0.1"),
+    np.array(0.1, dtype=np.float32),
+    np.array(7, dtype=np.uint16),
+    np.array(True),
 ]
 
 
@@ -106,11 +115,11 @@ def test_a_batch_learns_the_numbers_that_its_elements_stand_for(element):
     for tick, value in enumerate([1.5, alone, -2.0, alone]):
         one_by_one.update_model(tick, value)
     assert state(batch) == state(one_by_one)
-    if isinstance(element, (int, np.integer)) and stands_for(element) < 2**63:
+    if isinstance(stands_for(element), int) and stands_for(element) < 2**63:
         batch, one_by_one = forecasters.auto(3), forecasters.auto(3)
         batch.update_model([element, element], [1.0, 2.0])
         for value in (1.0, 2.0):
-            one_by_one.update_model(int(element), value)
+            one_by_one.update_model(int(stands_for(element)), value)
         assert state(batch) == state(one_by_one)
 
 
@@ -137,6 +146,10 @@ def test_an_update_alone_takes_no_numpy_number_but_the_float64_that_is_a_float()
         ([5], ["1.0"], "finite number"),
         ([5, 6], [[1.0, 2.0]], "finite number"),
         ([5, 6.5], [1.0, 2.0], 'integer timestamp, not "6.5"'),
+        ([5, 6.0], [1.0, 2.0], 'integer timestamp, not "6.0"'),
+        ([5, fractions.Fraction(6)], [1.0, 2.0], "integer timestamp"),
+        ([5, decimal.Decimal(6)], [1.0, 2.0], "integer timestamp"),
+        ([5, 6], [1.0, decimal.Decimal("NaN")], 'finite number, not "nan"'),
         ([2**63], [1.0], "64 bits"),
     ],
 )

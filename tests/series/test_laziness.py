@@ -222,10 +222,20 @@ class Unused:
 
 def test_counting_and_exporting_pass_a_failure_on_unchanged():
     series = time_series([0]).map(lambda value: 1 // value)
-    asks = [series.count, lambda: len(series), series.to_df, lambda: series.find(1), lambda: list(series)]
+    asks = [series.count, lambda: len(series), series.to_df, lambda: series.find(1)]
     for ask in [*asks, lambda: series.write().save(Unused())]:
         with pytest.raises(ZeroDivisionError):
             ask()
+
+
+def test_a_series_does_not_iterate_and_says_what_does():
+    calls = []
+    series = time_series([1.0, 2.0]).map(lambda value: calls.append(value) or value)
+    for ask in (iter, lambda s: [o for o in s], list):  # Python 3.9's list asks for the length first
+        with pytest.raises(TypeError, match=r"not iterable: iterate over its materialize\(\)"):
+            ask(series)
+        assert calls == [] or ask is list
+    assert [o.value for o in series.materialize()] == [1.0, 2.0]
 
 
 def test_describing_passes_on_a_failure_of_the_statistics_but_not_of_the_materializing():

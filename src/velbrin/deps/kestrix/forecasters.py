@@ -2,6 +2,7 @@
 
 from velbrin.deps.kestrix._gate import gate as _gate
 from velbrin.deps.kestrix.data_structures.context import get_or_create
+from velbrin.deps.kestrix.data_structures.cross_language.values import python_value
 from velbrin.deps.kestrix.data_structures.forecasting.Vantor import Vantor
 
 
@@ -22,4 +23,5 @@ def auto(min_training_data):
     """
     with _gate:
         tsc = get_or_create()
-        return Vantor(tsc, tsc.packages.time_series.forecasting.models.AutoSmoothing(min_training_data))
+        models = tsc.packages.time_series.forecasting.models
+        return Vantor(tsc, models.AutoSmoothing(python_value(min_training_data)))

@@ -14,6 +14,7 @@ import jpype
 
 from velbrin.deps import kestrix
 from velbrin.deps.kestrix import _gate
+from velbrin.deps.kestrix.data_structures import java_options
 
 _ENGINE_JAR = str(Path(__file__).parent.parent / "engine.jar")
 
@@ -113,22 +114,37 @@ def _shutdown(*arguments):
 _jpype.shutdown = _shutdown
 
 
-def _after_fork_in_child():
-    # The JVM stays with the parent, and JPype runs Java's collector whenever Python's runs, as it does at
-    # exit: in the child that would wait for ever for the parent's threads.
-    # JPype 1.4 hooks it in twice.
+# JPype runs Java's collector whenever Python's runs. In a child made by fork the JVM is the parent's, and
+# that would wait for ever for the parent's threads; and Python may collect in the child before any of its
+# own code runs. So the hook is out of Python's collector while the process forks, and stays out in the
+# child. JPype 1.4 hooks it in twice.
+_collector_hooks = []
+
+
+def _before_fork():
     if _context is not None:
-        gc.callbacks[:] = [callback for callback in gc.callbacks if callback != _jpype._collect]
+        _collector_hooks[:] = [hook for hook in gc.callbacks if hook == _jpype._collect]
+        gc.callbacks[:] = [hook for hook in gc.callbacks if hook != _jpype._collect]
 
 
-os.register_at_fork(after_in_child=_after_fork_in_child)
+def _after_fork_in_parent():
+    gc.callbacks.extend(_collector_hooks)
+    _collector_hooks.clear()
+
+
+os.register_at_fork(before=_before_fork, after_in_parent=_after_fork_in_parent)
 
 
 def _start(bridge):
     # The bridge passes on keywords only, and JPype takes the JVM's own options by position only.
     bridge._jpype = SimpleNamespace(startJVM=functools.partial(jpype.startJVM, *_JVM_OPTIONS))
     try:
-        bridge.startJVM(classpath=[_ENGINE_JAR, *filter(None, jpype.getClassPath().split(os.pathsep))])
+        jvm_path = jpype.getDefaultJVMPath()
+        # Some options that Java refuses would end this process as the JVM starts.
+        java_options.check(jvm_path, _JVM_OPTIONS)
+        bridge.startJVM(
+            jvmpath=jvm_path, classpath=[_ENGINE_JAR, *filter(None, jpype.getClassPath().split(os.pathsep))]
+        )
         _gate.gate.started()
     except jpype.JVMNotFoundException as missing:
         raise RuntimeError(

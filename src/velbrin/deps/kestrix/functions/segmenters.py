@@ -2,9 +2,11 @@
 
 from velbrin.deps.kestrix import _get_context
 from velbrin.deps.kestrix._gate import gate as _gate
+from velbrin.deps.kestrix.data_structures.cross_language.values import python_value
 
 
 def at_gaps(max_gap):
     """Begin a new segment wherever neighbours lie more than `max_gap` ticks apart."""
     with _gate:
-        return _get_context().packages.time_series.transforms.segmenters.Partitions.atGaps(max_gap)
+        segmenters = _get_context().packages.time_series.transforms.segmenters
+        return segmenters.Partitions.atGaps(python_value(max_gap))

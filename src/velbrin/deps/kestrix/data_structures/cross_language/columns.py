@@ -90,7 +90,8 @@ def _ticks(ticks):
     ticks = _column(ticks, "ticks")
     if isinstance(ticks, list):
         try:
-            return np.array([operator.index(tick) for tick in ticks], dtype=np.int64)
+            # A NumPy value counts as the Python one: NumPy 2 takes no bool for an index, and Python does.
+            return np.array([operator.index(python_value(tick)) for tick in ticks], dtype=np.int64)
         except TypeError as error:
             raise TypeError(f"ticks must be integers: {error}") from None
     if len(ticks) and ticks.dtype.kind not in "iu":

@@ -24,23 +24,31 @@ void init(const Object& self, const Object& tsc, const Object& algorithm, const 
     set_time_units(self);
 }
 
+enum class Element { timestamp, value };
+
 // An element of a batch as the plain Python number that it stands for, so that a batch learns what its pairs
 // would one by one. The engine reads the elements' repr, and NumPy writes a narrow float as the shortest text
-// of its own width: 0.1 for the float32 that stands for 0.10000000149011612. What is no number stays as it
-// is, for the engine to refuse by its text.
-Object plain_number(const Object& element) {
+// of its own width: 0.1 for the float32 that stands for 0.10000000149011612. Another kind of integer counts
+// as `int(v)` gives it, and another kind of real value, such as a Fraction or a Decimal, as `float(v)` does.
+// What is no number stays as it is, for the engine to refuse by its text: a timestamp that is not an integer
+// too, as a float is, even a whole one.
+Object plain_number(const Object& element, Element kind) {
     if (PyFloat_CheckExact(element.ptr()) || PyLong_CheckExact(element.ptr())) return element;
     const Object value = python_scalar(element);
-    if (PyBool_Check(value.ptr())) return value;
-    if (PyFloat_Check(value.ptr())) return as_double(value);
-    if (PyLong_Check(value.ptr())) return global("int")(value);
+    PyObject* const p = value.ptr();
+    if (PyBool_Check(p)) return value;
+    if (PyFloat_Check(p)) return as_double(value);
+    if (PyLong_Check(p) || PyIndex_Check(p)) return global("int")(Object::steal(PyNumber_Index(p)));
+    const PyNumberMethods* const number = Py_TYPE(p)->tp_as_number;
+    if (kind == Element::value && !PyComplex_Check(p) && number && number->nb_float)
+        return Object::steal(PyNumber_Float(p));
     return value;
 }
 
 // The text of the list that Python would write, of plain numbers.
-Object batch_text(const Object& elements) {
+Object batch_text(const Object& elements, Element kind) {
     const Object plain = list();
-    for (const Object& element : elements) plain.call("append", plain_number(element));
+    for (const Object& element : elements) plain.call("append", plain_number(element, kind));
     return str(plain);
 }
 
@@ -48,8 +56,8 @@ void update_model(const Object& self, const Object& timestamp, const Object& val
     if (isinstance(timestamp, global("list")) && isinstance(value, global("list"))) {
         // As two texts, the batch crosses to the engine in one call.
         const Object train = connector(self).attr("bulkTrain");
-        const Object j_fm = peer(self), timestamps = batch_text(timestamp);
-        train(j_fm, timestamps, batch_text(value));
+        const Object j_fm = peer(self), timestamps = batch_text(timestamp, Element::timestamp);
+        train(j_fm, timestamps, batch_text(value, Element::value));
     } else if (isinstance(timestamp, global("int")) &&
                (isinstance(value, global("float")) || isinstance(value, global("int")))) {
         peer(self).call("updateModel", self.attr("_time_units"), timestamp, value);
@@ -60,13 +68,17 @@ void update_model(const Object& self, const Object& timestamp, const Object& val
 
 void reset_model(const Object& self) { peer(self).call("resetModel"); }
 
-Object forecast_at(const Object& self, const Object& at) { return peer(self).call("forecastAt", at); }
+Object forecast_at(const Object& self, const Object& at) {
+    return peer(self).call("forecastAt", python_scalar(at));
+}
 
-Object error_at(const Object& self, const Object& at) { return peer(self).call("errorAt", at); }
+Object error_at(const Object& self, const Object& at) {
+    return peer(self).call("errorAt", python_scalar(at));
+}
 
 Object bounds_at(const Object& self, const Object& at, const Object& confidence) {
     // JPype would take the real part of a NumPy complex for the engine's double.
-    const Object bounds = peer(self).call("boundsAt", at, python_scalar(confidence));
+    const Object bounds = peer(self).call("boundsAt", python_scalar(at), python_scalar(confidence));
     return list({bounds[0], bounds[1]});
 }
 

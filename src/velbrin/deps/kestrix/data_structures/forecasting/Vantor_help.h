@@ -48,8 +48,9 @@ A timestamp may repeat. One that runs backwards, a value that is not finite and 
 are errors, and leave the model as it was. So is an update after the 2**53rd observation, the most that
 a model can count.
 
-Only lists take NumPy numbers, each as the number that it stands for: a float32 of 0.1 is
-0.10000000149011612. Alone, the timestamp must be an int and the value an int or a float, which of NumPy's
+Only lists take NumPy numbers and other kinds of number, each as the number that it stands for: a value as
+float(v) gives it (a float32 of 0.1 is 0.10000000149011612), a timestamp, which must be an integer of some
+kind, as int(v) does. Alone, the timestamp must be an int and the value an int or a float, which of NumPy's
 numbers only float64 is; any other raises TypeError.
 )";
 

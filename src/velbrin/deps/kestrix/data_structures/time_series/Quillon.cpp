@@ -38,7 +38,7 @@ VELBRIN_MODULE(Quillon, module) {
         "inner_align", "full_align", "left_align", "right_align", "left_outer_align", "right_outer_align",
         "inner_join", "full_join", "left_join", "right_join", "left_outer_join", "right_outer_join",
         "forecast", "describe", "cache", "uncache", "count", "reduce", "collect", "get_values", "materialize",
-        "print", "to_df", "find", "__getitem__", "__str__", "__repr__", "__len__",
+        "print", "to_df", "find", "__getitem__", "__iter__", "__str__", "__repr__", "__len__",
     });
     // clang-format on
     cls.define_in(module);

@@ -15,6 +15,7 @@ Object evaluated(const Object& self, const Object& cls, std::span<const Object> 
 }
 
 Object materialize(Object self, Object start, Object end, Object inclusive) {
+    inclusive = python_scalar(inclusive);
     if (start.is_none() && end.is_none()) {
         return guarded("collecting data", [&] {
             const Object cls = bound_quillon();
@@ -33,6 +34,9 @@ Object materialize(Object self, Object start, Object end, Object inclusive) {
         if (is_datetime(start) && is_datetime(end)) {
             start = to_zoned_date_time(self, start);
             end = to_zoned_date_time(self, end);
+        } else {
+            start = python_scalar(start);
+            end = python_scalar(end);
         }
         const Object arguments[] = {start, end, inclusive};
         return evaluated(self, cls, arguments);
@@ -85,7 +89,8 @@ Object filter_for(const Object& self, const Object& wanted) {
 
 Object find(Object self, Object wanted, Object find_first) {
     const Object filter = filter_for(self, wanted);
-    const Object found = telling_out_of_memory([&] { return peer(self).call("find", filter, find_first); });
+    const Object found =
+        telling_out_of_memory([&] { return peer(self).call("find", filter, python_scalar(find_first)); });
     if (!found.call("isPresent")) return {};
     const Object match = guarded("collecting data", [&] { return holdable(self, found.call("get")); });
     const Object cls =
@@ -121,6 +126,14 @@ void define_materialization(Class& cls) {
         },
     });
     cls.def({.name = "__getitem__", .parameters = {"item"}, .doc = help::get_item, .body = get_item});
+    // Python would otherwise iterate by indexing at 0, 1, ..., which a series refuses as a range.
+    cls.def({
+        .name = "__iter__",
+        .body = [](Object self) -> Object {
+            const Object message = "'{}' object is not iterable: iterate over its materialize()";
+            raise("TypeError", message.call("format", type(self).attr("__name__")));
+        },
+    });
     cls.def(
         {.name = "find",
          .parameters = {"func_or_value", {"find_first", true}},

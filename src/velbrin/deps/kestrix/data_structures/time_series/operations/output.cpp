@@ -10,7 +10,9 @@ Object write(Object self, Object start, Object end, Object inclusive) {
     }
     const Object cls = global("QuillonWriter");
     const Object tsc = self.attr("_tsc"), j_write = peer(self).attr("write");
-    return cls(tsc, start.is_none() ? j_write(inclusive) : j_write(start, end, inclusive));
+    inclusive = python_scalar(inclusive);
+    return cls(tsc, start.is_none() ? j_write(inclusive)
+                                    : j_write(python_scalar(start), python_scalar(end), inclusive));
 }
 
 // Every line is read and rendered before the first is written, so a failure writes nothing. Reading and

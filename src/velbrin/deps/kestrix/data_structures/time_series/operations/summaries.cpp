@@ -40,7 +40,7 @@ void define_summaries(Class& cls) {
         .parameters = {{"inclusive", false}},
         .doc = help::count,
         .body = [](Object self, Object inclusive) {
-            return telling_out_of_memory([&] { return peer(self).call("count", inclusive); });
+            return telling_out_of_memory([&] { return peer(self).call("count", python_scalar(inclusive)); });
         },
     });
     cls.def({.name = "__len__", .body = [](Object self) { return self.call("count"); }});
