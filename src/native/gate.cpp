@@ -182,6 +182,9 @@ PyObject* gate_wait(PyObject*, PyObject* argument) {
     while (others_inside(gate) > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     Py_END_ALLOW_THREADS;
+    // As time.sleep does, so that Ctrl-C ends the wait here, whether or not the interpreter's loop has
+    // noticed it yet.
+    if (PyErr_CheckSignals() < 0) return nullptr;
     Py_RETURN_NONE;
 }
 

@@ -347,12 +347,14 @@ def test_ctrl_c_during_the_wait_ends_the_exit_as_in_plain_python():
     code = textwrap.dedent("""
         import threading, time
         from velbrin.deps import kestrix
+        from velbrin.deps.kestrix import _gate
 
+        _gate.DRAIN_SECONDS = 30  # far longer than any delay below, however busy the machine
         inside = threading.Event()
 
         def slow(value):
             inside.set()
-            time.sleep(60)
+            time.sleep(120)
             return value
 
         def work():
@@ -370,16 +372,20 @@ def test_ctrl_c_during_the_wait_ends_the_exit_as_in_plain_python():
         assert program.stdout.readline() == "waiting\n"
         time.sleep(delay)
         program.send_signal(signal.SIGINT)
-        return program.communicate(timeout=60)[1], program.returncode
+        sent = time.monotonic()
+        stderr = program.communicate(timeout=90)[1]
+        return delay, time.monotonic() - sent, stderr, program.returncode
 
     # The interrupt once fell between the steps of a lock in one run of a hundred; it may come at any time.
     delays = np.random.default_rng(0).uniform(0.05, 3, 100)
     with ThreadPoolExecutor(8) as pool:
-        for stderr, exit_code in pool.map(interrupted, delays):
-            # Python reports an interrupted atexit callback, and goes on with the exit.
-            assert exit_code == 0, stderr
-            assert stderr.splitlines()[-1].startswith("KeyboardInterrupt"), stderr
-            assert "RuntimeError" not in stderr, stderr
+        for delay, ended_after, stderr, exit_code in pool.map(interrupted, delays):
+            run = f"interrupted {delay:.2f} s into the wait, ended {ended_after:.2f} s later: {stderr!r}"
+            # Python reports an interrupted atexit callback, and goes on with the exit, which no longer waits.
+            assert exit_code == 0, run
+            assert (stderr.splitlines() or [""])[-1].startswith("KeyboardInterrupt"), run
+            assert "RuntimeError" not in stderr, run
+            assert ended_after < 20, run
 
 
 def test_the_exit_waits_for_the_threads_inside_and_turns_the_others_away():
