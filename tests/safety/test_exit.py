@@ -1,5 +1,6 @@
 """The interpreter exits cleanly, whatever its daemon threads are doing in the engine at the time."""
 
+import os
 import signal
 import subprocess
 import sys
@@ -345,7 +346,22 @@ def test_after_the_stop_every_use_raises_the_same_error(register, keep):
 
 def test_ctrl_c_during_the_wait_ends_the_exit_as_in_plain_python():
     code = textwrap.dedent("""
-        import threading, time
+        import atexit, os, threading, time
+
+        @atexit.register
+        def report_sigint():
+            # Runs last. Where no KeyboardInterrupt came, this tells whether the signal waits in the process,
+            # blocked on every thread.
+            def sigint(thread, field):
+                with open(f"/proc/self/task/{thread}/status") as status:
+                    mask = next(line for line in status if line.startswith(field)).split()[1]
+                return int(mask, 16) >> 1 & 1
+
+            threads = os.listdir("/proc/self/task")
+            blocked = sum(sigint(thread, "SigBlk") for thread in threads)
+            pending = sigint(threads[0], "ShdPnd")
+            print(f"SIGINT blocked on {blocked} threads of {len(threads)}, pending: {pending}")
+
         from velbrin.deps import kestrix
         from velbrin.deps.kestrix import _gate
 
@@ -371,16 +387,19 @@ def test_ctrl_c_during_the_wait_ends_the_exit_as_in_plain_python():
         )
         assert program.stdout.readline() == "waiting\n"
         time.sleep(delay)
-        program.send_signal(signal.SIGINT)
+        # Not send_signal, which sends nothing where its poll finds the child gone.
+        os.kill(program.pid, signal.SIGINT)
         sent = time.monotonic()
-        stderr = program.communicate(timeout=90)[1]
-        return delay, time.monotonic() - sent, stderr, program.returncode
+        stdout, stderr = program.communicate(timeout=90)
+        return delay, time.monotonic() - sent, stdout, stderr, program.returncode
 
     # The interrupt once fell between the steps of a lock in one run of a hundred; it may come at any time.
     delays = np.random.default_rng(0).uniform(0.05, 3, 100)
     with ThreadPoolExecutor(8) as pool:
-        for delay, ended_after, stderr, exit_code in pool.map(interrupted, delays):
-            run = f"interrupted {delay:.2f} s into the wait, ended {ended_after:.2f} s later: {stderr!r}"
+        for delay, ended_after, stdout, stderr, exit_code in pool.map(interrupted, delays):
+            run = (
+                f"interrupted {delay:.2f} s into the wait, ended {ended_after:.2f} s later: {stdout}{stderr}"
+            )
             # Python reports an interrupted atexit callback, and goes on with the exit, which no longer waits.
             assert exit_code == 0, run
             assert (stderr.splitlines() or [""])[-1].startswith("KeyboardInterrupt"), run
