@@ -1,6 +1,5 @@
 """The interpreter exits cleanly, whatever its daemon threads are doing in the engine at the time."""
 
-import os
 import signal
 import subprocess
 import sys
@@ -346,25 +345,12 @@ def test_after_the_stop_every_use_raises_the_same_error(register, keep):
 
 def test_ctrl_c_during_the_wait_ends_the_exit_as_in_plain_python():
     code = textwrap.dedent("""
-        import atexit, os, threading, time
-
-        @atexit.register
-        def report_sigint():
-            # Runs last. Where no KeyboardInterrupt came, this tells whether the signal waits in the process,
-            # blocked on every thread.
-            def sigint(thread, field):
-                with open(f"/proc/self/task/{thread}/status") as status:
-                    mask = next(line for line in status if line.startswith(field)).split()[1]
-                return int(mask, 16) >> 1 & 1
-
-            threads = os.listdir("/proc/self/task")
-            blocked = sum(sigint(thread, "SigBlk") for thread in threads)
-            pending = sigint(threads[0], "ShdPnd")
-            print(f"SIGINT blocked on {blocked} threads of {len(threads)}, pending: {pending}")
+        import signal, threading, time
 
         from velbrin.deps import kestrix
         from velbrin.deps.kestrix import _gate
 
+        signal.signal(signal.SIGINT, signal.default_int_handler)  # A background job inherits it ignored.
         _gate.DRAIN_SECONDS = 30  # far longer than any delay below, however busy the machine
         inside = threading.Event()
 
@@ -387,8 +373,7 @@ def test_ctrl_c_during_the_wait_ends_the_exit_as_in_plain_python():
         )
         assert program.stdout.readline() == "waiting\n"
         time.sleep(delay)
-        # Not send_signal, which sends nothing where its poll finds the child gone.
-        os.kill(program.pid, signal.SIGINT)
+        program.send_signal(signal.SIGINT)
         sent = time.monotonic()
         stdout, stderr = program.communicate(timeout=90)
         return delay, time.monotonic() - sent, stdout, stderr, program.returncode
