@@ -261,7 +261,9 @@ def time_the_gate():
     seconds = dict(zip([run.__name__ for run in runs], np.min(rounds, axis=0) / calls))
     with_ns = (seconds["passing"] - seconds["looping"]) * 1e9
     pass_ns = (seconds["admitting"] - seconds["asking"]) * 1e9
-    print(f"the gate: {pass_ns:.0f} ns a pass from C++, {with_ns:.0f} ns a `with` block from Python")
+    # A pass adds less to a C call than the loop's noise: the difference may then come out negative.
+    pass_text = f"{pass_ns:.0f} ns" if pass_ns >= 1 else "under 1 ns"
+    print(f"the gate: {pass_text} a pass from C++, {with_ns:.0f} ns a `with` block from Python")
     for name, ours, engine, target in [
         ("count()", "counting", "counting_in_the_engine", 1.3),
         ("last_time_updated", "asking_the_model", "asking_the_engine_model", 1.2),
