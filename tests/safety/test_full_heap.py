@@ -77,8 +77,9 @@ def test_a_series_too_large_for_the_heap_is_a_memory_error_after_which_the_engin
     [
         "kestrix.time_series([1.0]).map(lambda v: [v] * 10_000_000).materialize()",
         "kestrix.time_series(list(range(2000))).map(lambda v: 'x' * 1_000_000).materialize()",
-        # Six million bins take 48 MB, which a heap of 128 MB always finds room for, and their shares need as
-        # much twice more, which it never does. Ten million bins were sometimes too many to make the reducer.
+        # Six million bins take 48 MB, for which a heap of 128 MB has room, and their shares need as much
+        # twice more, which it cannot hold. The 80 MB of ten million bins were now and then too many to make
+        # the reducer.
         "kestrix.time_series([0.5]).reduce(reducers.histogram(0.0, 1.0, 6_000_000, True))",
         "kestrix.time_series([0.5]).reduce(reducers.cdf(0.0, 1.0, 6_000_000))",
     ]
