@@ -77,9 +77,9 @@ def test_a_series_too_large_for_the_heap_is_a_memory_error_after_which_the_engin
     [
         "kestrix.time_series([1.0]).map(lambda v: [v] * 10_000_000).materialize()",
         "kestrix.time_series(list(range(2000))).map(lambda v: 'x' * 1_000_000).materialize()",
-        # Six million bins take 48 MB, for which a heap of 128 MB has room, and their shares need as much
-        # twice more, which it cannot hold. The 80 MB of ten million bins were now and then too many to make
-        # the reducer.
+        # Six million bins take 48 MB, for which a heap of 128 MB has room; their counts and shares need 96 MB
+        # more, which it cannot hold. The 80 MB of ten million bins were now and then too many to make the
+        # reducer.
         "kestrix.time_series([0.5]).reduce(reducers.histogram(0.0, 1.0, 6_000_000, True))",
         "kestrix.time_series([0.5]).reduce(reducers.cdf(0.0, 1.0, 6_000_000))",
     ]
@@ -116,8 +116,8 @@ def test_bins_too_many_for_the_heap_are_a_memory_error_as_the_reducer_is_made(re
 
 def test_python_objects_are_freed_again_once_the_heap_has_recovered_from_running_out():
     # The thread through which JPype frees what the engine let go of dies where an allocation fails in it,
-    # as one may while the heap is full. Here it is stopped as that would stop it. Java loses a stop now
-    # and then (in a few runs of a hundred the thread waited on), so it is sent until the thread has ended.
+    # as one may while the heap is full. Here it is stopped as that would stop it. Java now and then
+    # loses a stop (in a few runs of a hundred the thread went on waiting), so it is sent until it ends.
     printed = run_case(
         """
         kestrix.time_series([1.0]).materialize()
