@@ -244,13 +244,19 @@ def test_writers_receive_series_encoders_and_options(from_java, bridge):
     assert one_options == many_options == {"level": 9}
 
 
-def test_each_factory_call_makes_a_class_of_its_own(bridge):
-    first, second = (bridge.java_implementations.UnaryMapFunction(abs) for _ in range(2))
-    assert type(first) is not type(second)
+def test_factory_calls_share_one_class_yet_give_independent_adapters(bridge):
+    # A class a call would never be freed on JPype before 1.8.
+    factories = bridge.java_implementations
+    first, second = (factories.UnaryMapFunction(str) for _ in range(2))
+    assert type(first) is type(second) and first is not second
+    assert type(factories.FilterFunction(abs)) is not type(first)
     assert (
         first.evaluate.__qualname__
         == "JPypeJavaImplementations.UnaryMapFunction.<locals>.UnaryMapFunction.evaluate"
     )
+    first.evaluate(bridge.cast_to_j_if_necessary("text"))
+    second.evaluate(2.5)
+    assert (first._obj_type, second._obj_type) == (7, 0)
 
 
 # The holder's factories in their order: parameter, interface, and what the adapter keeps of the bridge and

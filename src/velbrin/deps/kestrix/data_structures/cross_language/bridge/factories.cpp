@@ -1,4 +1,6 @@
-// The factories of adapters. Each call makes a new class, named like the factory, and one instance of it.
+// The factories of adapters. Each call makes a new instance of a class named like the factory, which the holder
+// makes at the factory's first call and keeps: JPype before 1.8 never frees a class that `JImplements` made,
+// so a class a call would leave some twenty objects behind for good.
 #include "adapters.h"
 #include "members.h"
 
@@ -61,7 +63,7 @@ Function constructor(const Adapter& adapter) {
     return {.name = "__init__", .parameters = parameters, .body = {1 + parameters.size(), store}};
 }
 
-Object make_adapter(const Factory& factory, const Object& holder, const Object& wrapped) {
+Object make_class(const Factory& factory) {
     const Adapter adapter = factory.adapter();
     Class cls(
         {.name = factory.name, .enclosing = std::string("JPypeJavaImplementations.") + factory.name.text()});
@@ -74,9 +76,15 @@ Object make_adapter(const Factory& factory, const Object& holder, const Object& 
 
     std::string interface(factory.interface);
     if (interface.starts_with('.')) interface.insert(0, "com.zandor.research.time_series");
-    const Object implementation = global("JImplements")(interface)(cls.create());
-    return adapter.keeps_bridge ? implementation(holder.attr("_java_bridge"), wrapped)
-                                : implementation(wrapped);
+    return global("JImplements")(interface)(cls.create());
+}
+
+Object make_adapter(const Factory& factory, bool keeps_bridge, const Object& holder, const Object& wrapped) {
+    const Object classes = holder.attr("_adapter_classes");
+    Object implementation = classes.call("get", factory.name);
+    // Two threads may make a factory's first class at once: both then use the one that was kept first.
+    if (implementation.is_none()) implementation = classes.call("setdefault", factory.name, make_class(factory));
+    return keeps_bridge ? implementation(holder.attr("_java_bridge"), wrapped) : implementation(wrapped);
 }
 
 }  // namespace
@@ -85,13 +93,19 @@ void define_factories(Class& implementations) {
     implementations.def({
         .name = "__init__",
         .parameters = {"java_bridge"},
-        .body = [](Object self, Object java_bridge) { super(self).call("__init__", java_bridge); },
+        .body =
+            [](Object self, Object java_bridge) {
+                super(self).call("__init__", java_bridge);
+                self.set_attr("_adapter_classes", dict());
+            },
     });
     for (const Factory& factory : factories) {
         implementations.def({
             .name = factory.name,
             .parameters = {factory.parameter},
-            .body = [&factory](Object self, Object wrapped) { return make_adapter(factory, self, wrapped); },
+            .body = [&factory, keeps_bridge = factory.adapter().keeps_bridge](Object self, Object wrapped) {
+                return make_adapter(factory, keeps_bridge, self, wrapped);
+            },
         });
     }
 }
