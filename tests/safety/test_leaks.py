@@ -103,3 +103,50 @@ def test_a_dropped_series_releases_its_functions(use):
             break
         time.sleep(0.01)  # JPype lets go of Python objects in a thread of its own.
     assert alive() is None
+
+
+def print_growth_of_calls_with_fresh_functions(operation, calls):
+    """Prints the Python objects a call, and the least growth of the RSS in MB, that three blocks of `calls`
+    evaluations leave, each with a function made for it."""
+    values = kestrix.time_series([float(i) for i in range(1000)])
+    operations = {
+        "map": lambda k: values.map(lambda v: v + k),
+        "filter": lambda k: values.filter(lambda v: v > k),
+        "map_with_index": lambda k: values.map_with_index(lambda v, i: v + i + k),
+        "inner_join": lambda k: values.inner_join(values, lambda a, b: a + b + k),
+    }
+    make = operations[operation]
+    java_gc = values._tsc.packages.java.lang.System.gc
+
+    def settled_usage():
+        for _ in range(3):
+            gc.collect()
+            java_gc()
+            time.sleep(0.05)  # JPype lets go of Python objects in a thread of its own.
+        gc.collect()
+        with open("/proc/self/statm") as pages:
+            return len(gc.get_objects()), int(pages.read().split()[1]) * 4096 / 2**20
+
+    def growth():
+        objects, rss = settled_usage()
+        for k in range(calls):
+            assert len(make(k).materialize()) > 0
+        after_objects, after_rss = settled_usage()
+        return (after_objects - objects) / calls, after_rss - rss
+
+    growth()  # The heaps of Python and Java grow to what the work needs.
+    blocks = [growth() for _ in range(3)]
+    print(max(objects for objects, _ in blocks), min(rss for _, rss in blocks))
+
+
+@pytest.mark.parametrize("operation", ["map", "filter", "map_with_index", "inner_join"])
+def test_calls_with_fresh_functions_leave_nothing_behind(operation):
+    # JPype before 1.8 never frees a class that JImplements made, and keeps some bytes for each call from
+    # Java into Python: both add up over thousands of calls.
+    printed = run_python(
+        f"import runpy; runpy.run_path({__file__!r})['print_growth_of_calls_with_fresh_functions']"
+        f"({operation!r}, 1500)",
+        cwd=Path(__file__).parent.parent,
+    )
+    objects_a_call, rss_megabytes = map(float, printed.split())
+    assert objects_a_call <= 0.1 and rss_megabytes <= 25, printed
