@@ -1,5 +1,6 @@
 #include "native/gate.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -165,8 +166,37 @@ PyObject* gate_stop(PyObject*, PyObject*) {
     Py_RETURN_TRUE;
 }
 
+// JPype's entry point that marks its context stopped, so that a child made by fork can make every later use
+// of JPype's objects there fail at once, and have JPype skip what it does with the JVM as objects are freed and
+// threads end. There JPype's own objects (a number that `reduce` gave) would call a JVM whose other threads
+// are gone, and JPype 1.8 detaches a thread that it knew as the thread ends: both may wait for ever on a
+// lock that one of those threads held at the fork.
+void find_jpype_stop(GateState& gate) {
+    const Object jpype = Object::steal(PyImport_ImportModule("_jpype"));
+    const Object path = Object::steal(PyObject_GetAttrString(jpype.ptr(), "__file__"));
+    const char* const file = PyUnicode_AsUTF8(path.ptr());
+    if (!file) throw Error();
+    void* library = nullptr;
+    // Without the GIL: the loader's lock may be held by a thread that waits for it (threadpoolctl's scan).
+    Py_BEGIN_ALLOW_THREADS;
+    library = dlopen(file, RTLD_LAZY | RTLD_NOLOAD);
+    Py_END_ALLOW_THREADS;
+    if (!library) return;
+    void* const stopped = dlsym(library, "Java_org_jpype_JPypeContext_onShutdown");
+    void* const context = dlsym(library, "JPContext_global");
+    if (!stopped || !context) return;
+    gate.jpype_stopped = reinterpret_cast<decltype(gate.jpype_stopped)>(stopped);
+    gate.jpype_context = static_cast<void* const*>(context);
+}
+
 PyObject* gate_started(PyObject*, PyObject*) {
-    gate_state().jvm_process = getpid();
+    GateState& gate = gate_state();
+    gate.jvm_process = getpid();
+    try {
+        find_jpype_stop(gate);
+    } catch (const Error&) {
+        return nullptr;
+    }
     Py_RETURN_NONE;
 }
 
@@ -227,7 +257,10 @@ void after_fork_in_child() {
     GateState& gate = gate_state();
     gate.calls.store(0);
     gate.closer_calls = 0;
-    if (gate.jvm_process != 0 && gate.jvm_process != getpid()) gate.passage.store(Passage::forked);
+    if (gate.jvm_process == 0 || gate.jvm_process == getpid()) return;
+    gate.passage.store(Passage::forked);
+    if (gate.jpype_stopped && *gate.jpype_context)
+        gate.jpype_stopped(nullptr, nullptr, reinterpret_cast<long long>(*gate.jpype_context));
 }
 
 }  // namespace

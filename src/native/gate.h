@@ -41,6 +41,11 @@ struct GateState {
     std::atomic<bool> exiting{false};
     // The process that started the JVM, or 0 before.
     pid_t jvm_process = 0;
+    // How a child made by fork tells JPype that the JVM is not there (found once the JVM has started; null
+    // where this JPype has no such entry point): JPype's Java side calls it as the JVM shuts down, with the
+    // context that `jpype_context` points at.
+    void (*jpype_stopped)(void* environment, void* cls, long long context) = nullptr;
+    void* const* jpype_context = nullptr;
 };
 
 namespace gate_detail {

@@ -152,6 +152,57 @@ FORK = """
         {ending}
 """
 
+# The same from a thread of the program, while the main thread keeps the engine busy; the child then holds
+# only that thread, which the JVM knew. The thread's traceback is written as Python writes it, and its last
+# line printed.
+FORK_FROM_A_THREAD = """
+    import io, os, sys, threading, warnings
+    from velbrin.deps import kestrix
+
+    warnings.simplefilter("ignore", DeprecationWarning)
+    series = kestrix.time_series([1.0, -2.0])
+    series.collect()
+
+    def excepthook(failure, write=threading.excepthook):
+        sys.stderr = io.StringIO()
+        write(failure)
+        print(sys.stderr.getvalue().splitlines()[-1:], flush=True)
+
+    threading.excepthook = excepthook
+
+    def fork():
+        child = os.fork()
+        if child:
+            print(os.waitpid(child, 0)[1])
+        else:
+            {ending}
+
+    thread = threading.Thread(target=fork)
+    thread.start()
+    while thread.is_alive():
+        series.map(abs).collect()
+"""
+
+# What `reduce` gave is JPype's own object, which would call the parent's JVM: in the child it fails at once.
+NUMBER_IN_A_CHILD = """
+    import os, warnings
+    from velbrin.deps import kestrix
+    from velbrin.deps.kestrix.functions import reducers
+
+    warnings.simplefilter("ignore", DeprecationWarning)
+    series = kestrix.time_series([1.0, 2.0, 2.0])
+    total, counts = series.reduce(reducers.sum()), series.reduce(reducers.count_by_value())
+    child = os.fork()
+    if child:
+        print(os.waitpid(child, 0)[1])
+    else:
+        for use in (lambda: float(total), lambda: str(total), lambda: dict(counts)):
+            try:
+                print(use())
+            except RuntimeError as error:
+                print(isinstance(error, __import__("jpype").JVMNotRunning))
+"""
+
 # A daemon's function outlives the wait, and returns once the JVM has stopped, while the main thread still
 # runs Python in a callback that the package cannot run before the stop.
 RETURNING_AFTER_THE_STOP = """
@@ -233,6 +284,20 @@ def daemons(work):
         pytest.param(FORK.format(ending="raise SystemExit(0)"), "0", id="a forked child raising SystemExit"),
         pytest.param(FORK.format(ending="pass"), "0", id="a forked child ending its script"),
         pytest.param(
+            FORK_FROM_A_THREAD.format(ending="raise SystemExit(0)"),
+            "[]\n0",
+            id="a child forked from a thread raising SystemExit",
+        ),
+        pytest.param(
+            FORK_FROM_A_THREAD.format(ending="raise ValueError"),
+            "['ValueError']\n0",
+            id="a child forked from a thread raising an error",
+        ),
+        pytest.param(
+            FORK_FROM_A_THREAD.format(ending="return"), "0", id="a child forked from a thread returning"
+        ),
+        pytest.param(NUMBER_IN_A_CHILD, "True\nTrue\nTrue\n0", id="a number that reduce gave, in a child"),
+        pytest.param(
             RETURNING_AFTER_THE_STOP.format(operation="map", result="value + 1"),
             "last",
             id="a function given to map returning after the stop",
@@ -269,8 +334,7 @@ def test_a_callback_registered_before_the_package_and_jpype_says_why_it_cannot_u
     assert finished.stderr.strip().endswith(f"RuntimeError: {EXITED}")
 
 
-# Everything that a program holds, used once the JVM has stopped: each raises the gate's error, or a text of
-# its own with that error as its context.
+# Everything that a program holds, used once the JVM has stopped: each raises the gate's error itself.
 AFTER_THE_STOP = """
     import atexit, pickle, tempfile, weakref
 
@@ -294,6 +358,8 @@ AFTER_THE_STOP = """
             "last_time_updated": lambda: model.last_time_updated,
             "pickle": lambda: pickle.dumps(model),
             "str": lambda: str(series),
+            "repr": lambda: repr(computed),
+            "print": series.print,
             "describe": series.describe,
             "time_series": lambda: kestrix.time_series([1.0]),
             "a model": lambda: forecasters.auto(2),
@@ -305,8 +371,7 @@ AFTER_THE_STOP = """
                 use()
                 print(name, "worked")
             except Exception as error:
-                reason = error if isinstance(error, RuntimeError) else error.__context__
-                print(name, type(reason).__name__, reason)
+                print(name, type(error).__name__, error)
 
     {register}
     from velbrin.deps import kestrix
@@ -339,7 +404,7 @@ AFTER_THE_STOP = """
 def test_after_the_stop_every_use_raises_the_same_error(register, keep):
     code = AFTER_THE_STOP.replace("{register}", register).replace("{keep}", keep)
     printed = run_python(code).splitlines()
-    assert len(printed) == 16
+    assert len(printed) == 18
     assert [line for line in printed if not line.endswith(f"RuntimeError {EXITED}")] == []
 
 
