@@ -167,10 +167,10 @@ PyObject* gate_stop(PyObject*, PyObject*) {
 }
 
 // JPype's entry point that marks its context stopped, so that a child made by fork can make every later use
-// of JPype's objects there fail at once, and have JPype skip what it does with the JVM as objects are freed and
-// threads end. There JPype's own objects (a number that `reduce` gave) would call a JVM whose other threads
-// are gone, and JPype 1.8 detaches a thread that it knew as the thread ends: both may wait for ever on a
-// lock that one of those threads held at the fork.
+// of JPype's objects there fail at once, and have JPype skip what it does with the JVM as objects are freed
+// and threads end. There JPype's own objects (a number that `reduce` gave) would call a JVM whose other
+// threads are gone, and JPype 1.8 detaches a thread that it knew as the thread ends: both may wait for ever
+// on a lock that one of those threads held at the fork.
 void find_jpype_stop(GateState& gate) {
     const Object jpype = Object::steal(PyImport_ImportModule("_jpype"));
     const Object path = Object::steal(PyObject_GetAttrString(jpype.ptr(), "__file__"));

@@ -1,6 +1,6 @@
-// The factories of adapters. Each call makes a new instance of a class named like the factory, which the holder
-// makes at the factory's first call and keeps: JPype before 1.8 never frees a class that `JImplements` made,
-// so a class a call would leave some twenty objects behind for good.
+// The factories of adapters. Each call makes a new instance of a class named like the factory, which the
+// holder makes at the factory's first call and keeps: JPype before 1.8 never frees a class that `JImplements`
+// made, so a class a call would leave some twenty objects behind for good.
 #include "adapters.h"
 #include "members.h"
 
@@ -83,7 +83,8 @@ Object make_adapter(const Factory& factory, bool keeps_bridge, const Object& hol
     const Object classes = holder.attr("_adapter_classes");
     Object implementation = classes.call("get", factory.name);
     // Two threads may make a factory's first class at once: both then use the one that was kept first.
-    if (implementation.is_none()) implementation = classes.call("setdefault", factory.name, make_class(factory));
+    if (implementation.is_none())
+        implementation = classes.call("setdefault", factory.name, make_class(factory));
     return keeps_bridge ? implementation(holder.attr("_java_bridge"), wrapped) : implementation(wrapped);
 }
 
@@ -93,11 +94,10 @@ void define_factories(Class& implementations) {
     implementations.def({
         .name = "__init__",
         .parameters = {"java_bridge"},
-        .body =
-            [](Object self, Object java_bridge) {
-                super(self).call("__init__", java_bridge);
-                self.set_attr("_adapter_classes", dict());
-            },
+        .body = [](Object self, Object java_bridge) {
+            super(self).call("__init__", java_bridge);
+            self.set_attr("_adapter_classes", dict());
+        },
     });
     for (const Factory& factory : factories) {
         implementations.def({
