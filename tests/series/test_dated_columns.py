@@ -34,7 +34,7 @@ def counted(column, freq, **time_reference):
 
 
 def dated(series, steps):
-    frame = series.to_df(dtype=False)
+    frame = series.to_df(dtype=False, precise_float=True)
     return frame.set_index(steps[frame["timestamp"].to_numpy()])["value"]
 
 
@@ -54,6 +54,13 @@ def test_a_dated_column_comes_back_the_same(name, freq, thinned):
     if thinned:
         column = column[[i % 7 not in (2, 3) for i in range(len(column))]]
     series, steps = counted(column, freq)
+    pd.testing.assert_series_equal(dated(series, steps), column.rename("value"), check_freq=False)
+
+
+def test_every_float_and_every_order_of_dates_comes_back_the_same():
+    dates = pd.to_datetime(["2024-03-01", "2024-01-01", "2024-06-01", "2024-02-01", "2024-05-01", "2024-04-01"])
+    column = pd.Series([1 / 3, 2**0.5, 123456789.12345679, 0.1, 1e300, -2.5], index=dates).sort_index()
+    series, steps = counted(column, "MS")
     pd.testing.assert_series_equal(dated(series, steps), column.rename("value"), check_freq=False)
 
 
