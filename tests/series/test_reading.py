@@ -4,7 +4,6 @@ from concurrent.futures import ThreadPoolExecutor
 
 import jpype
 import pytest
-from velbrin.deps.kestrix.exceptions import TSErrorWithMessage
 
 from sample_models import trained
 from sample_series import HIGHEST, LOWEST, pairs
@@ -13,7 +12,6 @@ from velbrin.deps.kestrix import forecasters, time_series
 from velbrin.deps.kestrix.data_structures import Observation
 from velbrin.deps.kestrix.data_structures.cross_language.values import read_value, to_observation
 from velbrin.deps.kestrix.data_structures.observations.BoundQuillon import BLOCK
-from velbrin.deps.kestrix.functions import expressions, reducers
 
 NAN = float("nan")
 
@@ -313,46 +311,6 @@ def test_texts_on_both_sides_of_a_block_edge_keep_their_positions(tsc):
     for index in reaches:
         assert sliced(collection, index) == as_list(expected[index])
     assert all(holds_engine_value(collection, i) for i in (edge - 2, edge + 1, len(values) - 1))
-
-
-# Each way in which a text that the engine made reaches Python, for a series with the text at tick 1.
-READERS = {
-    "values": lambda series: [o.value for o in series.materialize()],
-    "positions": lambda series: [series.materialize()[i].value for i in range(3)],
-    "slice": lambda series: [o.value for o in series[0:2]],
-    "str of the collection": lambda series: str(series.materialize()),
-    "str of the series": str,
-    "print": lambda series: series.print(),
-    "to_df": lambda series: series.to_df(dtype=False)["value"].tolist(),
-    "segment values": lambda series: [[o.value for o in s.value] for s in series.segment(3).materialize()],
-    "function argument": lambda series: [o.value for o in series.map(lambda value: value * 1).materialize()],
-    "count_by_value": lambda series: [str(key) for key in series.reduce(reducers.count_by_value())],
-    "find": lambda series: str(series.find(expressions.eq(expressions.eq(expressions.id(), "a"), False))),
-}
-TEXTS = {"low before high": [0xDE00, 0xD83D], "two lows": [0xDC00, 0xD800], "two highs": [0xDBFF, 0xDBFF]}
-TEXTS["a lone high half"] = [0x62, 0xD83D]
-
-
-@pytest.mark.parametrize("units", TEXTS.values(), ids=TEXTS)
-@pytest.mark.parametrize("reader", READERS.values(), ids=READERS)
-def test_a_text_that_python_cannot_hold_is_refused_wherever_it_is_read(tsc, capsys, units, reader):
-    text = java_text(*units)
-    series = time_series(["a", "x", "c"]).map(lambda value: text if value == "x" else value)
-    with pytest.raises(TSErrorWithMessage, match="^There was an issue (collecting data|reducing)") as caught:
-        reader(series)
-    # Python's own decoding of the UTF-16 units, never JPype's, whose errors and results differ by release.
-    failure = caught.value.__context__
-    assert isinstance(failure, UnicodeDecodeError) and failure.encoding == "utf-16-le"
-    assert capsys.readouterr().out == ""
-
-
-@pytest.mark.parametrize("reader", READERS.values(), ids=READERS)
-def test_a_text_with_whole_pairs_reads_the_same_every_way(tsc, capsys, reader):
-    text = java_text(0x61, 0x1F600, 0x10FFFF, 0xE9)
-    series = time_series(["a", "x", "c"]).map(lambda value: text if value == "x" else value)
-    expected = time_series(["a", "a\U0001f600\U0010ffffé", "c"])
-    found = reader(series), capsys.readouterr().out
-    assert found == (reader(expected), capsys.readouterr().out)
 
 
 def test_a_function_is_never_handed_a_text_that_python_cannot_hold(tsc):

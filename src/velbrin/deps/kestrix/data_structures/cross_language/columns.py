@@ -41,13 +41,40 @@ def _in_engine(tsc, values, ticks):
     if isinstance(values, np.ndarray):
         dtype, method = _PRIMITIVES[values.dtype.kind]
         return getattr(connector, method)(ticks, _primitive(values, dtype))
-    j_values = [to_engine(tsc, value) for value in values]
     try:
-        return connector.ofObjects(ticks, _object_array(j_values))
-    except TypeError as error:
-        # Named as they reached the engine: a NumPy complex is refused as the Python complex is.
-        kinds = ", ".join(sorted({type(python_value(value)).__name__ for value in values}))
-        raise TypeError(f"the engine cannot hold all of these types of values: {kinds}") from error
+        j_values = [to_engine(tsc, value) for value in values]
+        try:
+            return connector.ofObjects(ticks, _object_array(j_values))
+        except TypeError as error:
+            # Named as they reached the engine: a NumPy complex is refused as the Python complex is.
+            kinds = ", ".join(sorted({type(python_value(value)).__name__ for value in values}))
+            raise TypeError(f"the engine cannot hold all of these types of values: {kinds}") from error
+    except UnicodeEncodeError:
+        _refuse_surrogates(values)
+        raise
+
+
+def _refuse_surrogates(values):
+    """Raises the `UnicodeEncodeError` of encoding as UTF-16 the first text among the values, or inside one,
+    that holds a surrogate, and says at which index the value is. JPype's own error names neither. Even two
+    surrogates that would make a pair are refused, as Python holds them as two characters."""
+    for index, value in enumerate(values):
+        try:
+            _encode_texts(value)
+        except UnicodeEncodeError as error:
+            reason = f"{error.reason}; the value at index {index} holds this text"
+            raise UnicodeEncodeError(error.encoding, error.object, error.start, error.end, reason) from None
+
+
+def _encode_texts(value):
+    value = python_value(value)
+    if isinstance(value, str):
+        value.encode("utf-16-le")
+    elif isinstance(value, (list, tuple, Mapping)):
+        # Only the first two items of a tuple reach the engine.
+        items = [*value.keys(), *value.values()] if isinstance(value, Mapping) else value
+        for item in items[:2] if isinstance(value, tuple) else items:
+            _encode_texts(item)
 
 
 def _object_array(j_values):

@@ -23,6 +23,8 @@ void init(const Object& self, const Object& tsc, const Object& j_model) {
 
 Object creation_date(const Object& self) { return peer(self).call("creationDate").call("toString"); }
 
+Object metadata(const Object& self) { return python_text_of(peer(self).call("metadata")); }
+
 Object score(const Object& self, const Object& series, const Object& threshold) {
     const Object engine_score = peer(self).attr("score");
     // JPype would take the real part of a NumPy complex for the engine's double.
@@ -69,7 +71,7 @@ VELBRIN_MODULE(Brennick, module) {
     model.property({"item_set_matcher", {}, help::item_set_matcher, forward_to("_j_model.nobrant")});
     model.property({"creation_date", {}, help::creation_date, creation_date});
     model.stored_property("discriminatory_item_sets", "_dis_list", help::discriminatory_item_sets);
-    model.property({"metadata", {}, help::metadata, forward_to("_j_model.metadata")});
+    model.property({"metadata", {}, help::metadata, metadata});
 
     model.def({"score", {"series", {"threshold", 0.0}}, help::score, score});
     model.def({"save", {"path"}, help::save, save});

@@ -1,4 +1,5 @@
 from velbrin.deps.kestrix._gate import gate as _gate
+from velbrin.deps.kestrix.data_structures.cross_language.values import python_text
 from velbrin.deps.kestrix.data_structures.ml.itemset_mining.items import items_of
 
 
@@ -19,4 +20,4 @@ class FrequentItemSet:
 
     def __repr__(self):
         with _gate:
-            return str(self._j_fis)
+            return python_text(self._j_fis.toString())

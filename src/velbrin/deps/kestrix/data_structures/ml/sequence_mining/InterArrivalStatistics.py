@@ -1,4 +1,5 @@
 from velbrin.deps.kestrix._gate import gate as _gate
+from velbrin.deps.kestrix.data_structures.cross_language.values import python_text
 
 
 class InterArrivalStatistics:
@@ -14,4 +15,4 @@ class InterArrivalStatistics:
 
     def __repr__(self):
         with _gate:
-            return str(self._j_statistics)
+            return python_text(self._j_statistics.toString())

@@ -92,7 +92,7 @@ Object find(Object self, Object wanted, Object find_first) {
     const Object found =
         telling_out_of_memory([&] { return peer(self).call("find", filter, python_scalar(find_first)); });
     if (!found.call("isPresent")) return {};
-    const Object match = guarded("collecting data", [&] { return holdable(self, found.call("get")); });
+    const Object match = telling_out_of_memory([&] { return holdable(self, found.call("get")); });
     const Object cls =
         import_from("velbrin.deps.kestrix.data_structures.observations.Observation", "Observation");
     const Object tsc = self.attr("_tsc");

@@ -36,7 +36,7 @@ Object to_data_frame(Object self, Object inclusive, Object kwargs) {
     const Object json = telling_out_of_memory([&] {
         return engine(self, "core.utils.PythonConnector.saveQuillonAsJsonString")(peer(self), inclusive);
     });
-    const Object records = guarded("collecting data", [&] { return python_text(json); });
+    const Object records = telling_out_of_memory([&] { return python_text(json); });
     if (contains(kwargs, "orient"))
         raise("TypeError", "read_json() got multiple values for keyword argument 'orient'");
     const Object keywords = dict({{"orient", "records"}});
