@@ -14,11 +14,11 @@ import java.util.zip.ZipEntry;
  * Tries, in a JVM of its own, whether the engine can start with the options that this JVM was given.
  *
  * <p>A heap or a metaspace too small for the engine fails its start inside the process that starts it, or
- * keeps the collector busy there for minutes, and a process cannot start a JVM twice. So the bridge first runs
- * this class with the same options. It loads every class of the engine, sets the heap's reserves aside, and
- * then holds the room that JPype and the first series take beside them: its index of the runtime's packages,
- * its wrappers of classes, the classes that it loads and generates. Where that does not fit, it prints Java's
- * error and exits with status 1, as the launcher does for the options that it refuses.
+ * keeps the collector busy there for minutes, and a process cannot start a JVM twice. So the bridge first
+ * runs this class with the same options. It loads every class of the engine, sets the heap's reserves aside,
+ * and then holds the room that JPype and the first series take beside them: its index of the runtime's
+ * packages, its wrappers of classes, the classes that it loads and generates. Where that does not fit, it
+ * prints Java's error and exits with status 1, as the launcher does for the options that it refuses.
  */
 public final class StartTrial {
     // Measured after a first series in a large heap, less what this class holds by then: 8.9 MB live beside
@@ -37,7 +37,7 @@ public final class StartTrial {
             File jar = new File(StartTrial.class.getProtectionDomain().getCodeSource().getLocation().toURI());
             try (JarFile classes = new JarFile(jar)) {
                 for (Enumeration<? extends ZipEntry> entries = classes.entries();
-                        entries.hasMoreElements(); ) {
+                        entries.hasMoreElements();) {
                     String name = entries.nextElement().getName();
                     if (name.endsWith(".class") && !name.endsWith("module-info.class"))
                         Class.forName(name.substring(0, name.length() - 6).replace('/', '.'), false, loader);
@@ -64,13 +64,14 @@ public final class StartTrial {
             if (usage.getMax() >= 0 && usage.getMax() - usage.getUsed() < METASPACE_BESIDE)
                 refuse(String.format(
                         "Metaspace too small: the engine needs about %d KB of it, and MaxMetaspaceSize allows %d KB",
-                        (usage.getUsed() + METASPACE_BESIDE) >> 10,
-                        usage.getMax() >> 10));
+                        (usage.getUsed() + METASPACE_BESIDE) >> 10, usage.getMax() >> 10));
         }
     }
 
     private static void refuse(String reason) {
         System.err.println(reason);
-        System.exit(1);
+        System.err.flush();
+        // Without the shutdown's hooks, whose classes might not fit where the metaspace has run out.
+        Runtime.getRuntime().halt(1);
     }
 }
