@@ -208,3 +208,29 @@ def test_a_start_that_fails_inside_the_process_raises_with_the_reason_and_later_
     assert "JAVA_TOOL_OPTIONS='-Xmx8m' (java.lang.OutOfMemoryError: Java heap space)" in later
     assert "a process cannot start it twice: start a new process" in later
     assert exited == "the exit ran its callbacks"
+
+
+def test_a_trial_that_does_not_end_in_time_is_stopped_and_fails_the_start():
+    # The agent holds the trial's JVM until a debugger attaches, which none does.
+    printed = run_python(
+        """
+        import os
+        from velbrin.deps import kestrix
+        from velbrin.deps.kestrix.data_structures import java_options
+
+        java_options._PATIENCE = 1
+        os.environ["JAVA_TOOL_OPTIONS"] = "-agentlib:jdwp=transport=dt_socket,server=y,suspend=y,address=0"
+        try:
+            kestrix.time_series([1])
+        except RuntimeError as error:
+            print(error)
+        del os.environ["JAVA_TOOL_OPTIONS"]
+        print(len(kestrix.time_series([1, 2])))
+        """,
+        timeout=60,
+    )
+    assert printed.splitlines() == [
+        "JAVA_TOOL_OPTIONS='-agentlib:jdwp=transport=dt_socket,server=y,suspend=y,address=0' keeps Java from "
+        "starting the time-series engine: it had not started in 1 s, and was stopped",
+        "2",
+    ]
