@@ -168,7 +168,8 @@ def _start(bridge):
     bridge._jpype = SimpleNamespace(startJVM=functools.partial(jpype.startJVM, *_JVM_OPTIONS))
     try:
         jvm_path = jpype.getDefaultJVMPath()
-        # Some options that Java refuses would end this process as the JVM starts.
+        # Some options that Java refuses would end this process as the JVM starts, and a heap or a metaspace
+        # too small for the engine would fail the start here, where the JVM cannot be started again.
         java_options.check(jvm_path, _JVM_OPTIONS, _ENGINE_JAR)
         bridge.startJVM(
             jvmpath=jvm_path, classpath=[_ENGINE_JAR, *filter(None, jpype.getClassPath().split(os.pathsep))]
