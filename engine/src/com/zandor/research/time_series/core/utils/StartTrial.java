@@ -22,7 +22,7 @@ import java.util.zip.ZipEntry;
  */
 public final class StartTrial {
     // Measured after a first series in a large heap, less what this class holds by then: 8.9 MB live beside
-    // the reserves against 3.3 MB here, and 3.1 MB of metaspace against 1.3 MB.
+    // the reserves against 3.2 MB here, and 3.1 MB of metaspace against 1.1 MB.
     private static final int HEAP_BESIDE = 5 << 20;
     private static final long METASPACE_BESIDE = 2L << 20;
     // Small enough that no block needs contiguous regions of the collector's own.
