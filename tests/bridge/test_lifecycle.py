@@ -146,3 +146,91 @@ def test_options_that_java_refuses_raise_and_leave_the_process_to_start_it_with_
         assert refusal.startswith(f"Java refuses the option {option} of {variable}={options!r}")
         assert reason in refusal
     assert (started, exited) == ("2", "the exit ran its callbacks")
+
+
+# Java starts in these, but the engine does not: it hung in the collector in the first, and failed the start
+# inside the process with a raw OutOfMemoryError in the others.
+TOO_SMALL_FOR_THE_ENGINE = [
+    ("-Xmx4m", "java.lang.OutOfMemoryError: Java heap space"),
+    ("-Xmx8m", "java.lang.OutOfMemoryError: Java heap space"),
+    ("-XX:MaxMetaspaceSize=1m", "Metaspace"),
+]
+
+
+@pytest.mark.parametrize(("options", "reason"), TOO_SMALL_FOR_THE_ENGINE)
+def test_options_too_small_for_the_engine_raise_before_the_jvm_starts_and_leave_it_to_start_with_others(
+    options, reason
+):
+    printed = run_python(
+        f"""
+        import atexit, os
+        from velbrin.deps import kestrix
+
+        atexit.register(print, "the exit ran its callbacks")
+        os.environ["JAVA_TOOL_OPTIONS"] = {options!r}
+        try:
+            kestrix.time_series([1])
+        except RuntimeError as error:
+            print(error)
+        del os.environ["JAVA_TOOL_OPTIONS"]
+        print(len(kestrix.time_series([1, 2])))
+        """,
+        timeout=60,
+    )
+    refusal, started, exited = printed.splitlines()
+    assert refusal.startswith(f"Java refuses the option {options} of JAVA_TOOL_OPTIONS={options!r}")
+    assert reason in refusal
+    assert (started, exited) == ("2", "the exit ran its callbacks")
+
+
+def test_a_start_that_fails_inside_the_process_raises_with_the_reason_and_later_ones_say_why():
+    # Without the trial, the JVM is created in this process, and the engine's start fails there.
+    printed = run_python(
+        """
+        import atexit, os
+        from velbrin.deps import kestrix
+        from velbrin.deps.kestrix.data_structures import java_options
+
+        atexit.register(print, "the exit ran its callbacks")
+        java_options.check = lambda *arguments: None
+        for options in ("-Xmx8m", "-Xmx1g"):
+            os.environ["JAVA_TOOL_OPTIONS"] = options
+            try:
+                kestrix.time_series([1])
+            except RuntimeError as error:
+                print(error)
+        """,
+        timeout=60,
+    )
+    failure, later, exited = printed.splitlines()
+    assert failure.startswith("Java failed to start the time-series engine with JAVA_TOOL_OPTIONS='-Xmx8m'")
+    assert failure.endswith("java.lang.OutOfMemoryError: Java heap space")
+    assert "JAVA_TOOL_OPTIONS='-Xmx8m' (java.lang.OutOfMemoryError: Java heap space)" in later
+    assert "a process cannot start it twice: start a new process" in later
+    assert exited == "the exit ran its callbacks"
+
+
+def test_a_trial_that_does_not_end_in_time_is_stopped_and_fails_the_start():
+    # The agent holds the trial's JVM until a debugger attaches, which none does.
+    printed = run_python(
+        """
+        import os
+        from velbrin.deps import kestrix
+        from velbrin.deps.kestrix.data_structures import java_options
+
+        java_options._PATIENCE = 1
+        os.environ["JAVA_TOOL_OPTIONS"] = "-agentlib:jdwp=transport=dt_socket,server=y,suspend=y,address=0"
+        try:
+            kestrix.time_series([1])
+        except RuntimeError as error:
+            print(error)
+        del os.environ["JAVA_TOOL_OPTIONS"]
+        print(len(kestrix.time_series([1, 2])))
+        """,
+        timeout=60,
+    )
+    assert printed.splitlines() == [
+        "JAVA_TOOL_OPTIONS='-agentlib:jdwp=transport=dt_socket,server=y,suspend=y,address=0' keeps Java from "
+        "starting the time-series engine: it had not started in 1 s, and was stopped",
+        "2",
+    ]

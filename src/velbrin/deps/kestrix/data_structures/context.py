@@ -27,6 +27,8 @@ _JVM_OPTIONS = (
 
 _lock = threading.Lock()
 _context = None
+# Why the JVM that the process created could not start the engine: it cannot be created again.
+_failed_start = None
 
 
 class TSContext:
@@ -46,10 +48,17 @@ class TSContext:
         self._process = os.getpid()
         self.interpolators = interpolators
         self.java_bridge = JPypeJavaBridge(self)
-        _start(self.java_bridge)
-        self._packages = self.java_bridge.package_root
-        _register_conversions(self._packages)
-        heap.reserve()
+        variables = java_options.given()
+        try:
+            _start(self.java_bridge)
+            self._packages = self.java_bridge.package_root
+            _register_conversions(self._packages)
+            heap.reserve()
+        except Exception as error:
+            # Before the JVM was created, as where Java refuses the options, a later start may try others.
+            if not self.is_jvm_active:
+                raise
+            _fail(variables, error)
 
     @property
     def packages(self):
@@ -71,6 +80,8 @@ def get_or_create():
                 # Started now, the JVM would outlive JPype's exit, and abort the process.
                 raise RuntimeError(_gate.EXITED)
             with _lock:
+                if _failed_start is not None:
+                    raise RuntimeError(_failed_start)
                 if _context is None:
                     _context = TSContext()
     if _context._process != os.getpid():
@@ -78,6 +89,23 @@ def get_or_create():
     if not _context.is_jvm_active:
         raise RuntimeError(_gate.EXITED if _gate.gate.passage() != "open" else _gate.STOPPED)
     return _context
+
+
+def _fail(variables, error):
+    """Raises the error of a start that failed once the JVM was created, and keeps its reason for later
+    starts."""
+    global _failed_start
+    # JPype raises Java's own errors, a SystemError or a RuntimeError of its own, by release.
+    reason = str(error).strip().splitlines()[0] if str(error).strip() else type(error).__name__
+    options = f" with {java_options.described(variables)}" if variables else ""
+    _failed_start = (
+        f"the Java virtual machine failed to start the time-series engine in this process{options} "
+        f"({reason}), and a process cannot start it twice: start a new process, with options that give the "
+        "engine room, such as JAVA_TOOL_OPTIONS=-Xmx1g"
+    )
+    raise RuntimeError(
+        f"Java failed to start the time-series engine{options}, so it cannot start in this process: {reason}"
+    ) from error
 
 
 def _stop():
@@ -140,8 +168,9 @@ def _start(bridge):
     bridge._jpype = SimpleNamespace(startJVM=functools.partial(jpype.startJVM, *_JVM_OPTIONS))
     try:
         jvm_path = jpype.getDefaultJVMPath()
-        # Some options that Java refuses would end this process as the JVM starts.
-        java_options.check(jvm_path, _JVM_OPTIONS)
+        # Some options that Java refuses would end this process as the JVM starts, and a heap or a metaspace
+        # too small for the engine would fail the start here, where the JVM cannot be started again.
+        java_options.check(jvm_path, _JVM_OPTIONS, _ENGINE_JAR)
         bridge.startJVM(
             jvmpath=jvm_path, classpath=[_ENGINE_JAR, *filter(None, jpype.getClassPath().split(os.pathsep))]
         )
