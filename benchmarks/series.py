@@ -42,11 +42,16 @@ def time_callbacks():
     """Seconds for a crossing, and for the other callbacks. They take turns: a machine's speed drifts."""
     numbers = np.random.default_rng(0).random(CALLBACKS)
     series, boxed = time_series(numbers), jpype.JClass("java.util.ArrayList")(numbers.tolist())
+    other = time_series(numbers)
     runs = {
         "crossing": partial(boxed.replaceAll, Identity()),
         "map x": series.map(lambda value: value).count,
         "map -x": series.map(lambda value: -value).count,
         "bare -x": partial(boxed.replaceAll, Negation()),
+        # Beside map, the other operations whose Python function the engine calls for each value or pair.
+        "filter": series.filter(lambda value: value < 0.5).count,
+        "map_with_index": series.map_with_index(lambda value, index: value).count,
+        "inner_join": series.inner_join(other, lambda left, right: left).count,
     }
     rounds = [[best_time(run, 0) for run in runs.values()] for _ in range(20)]
     return dict(zip(runs, np.min(rounds, axis=0) / CALLBACKS))
@@ -145,6 +150,14 @@ def report_callbacks(seconds):
         report(name, SIZE, seconds[name] * SIZE, unit, 0.3, beside=f"{beside * 1e3:.1f}")
     bare = seconds["bare -x"] / unit
     print(f"  (scaled from {CALLBACKS:,} values; a bare callback that returns -x costs {bare:.2f})")
+    mapping = seconds["map x"]
+    for name in ("filter", "map_with_index", "inner_join"):
+        ratio = seconds[name] / mapping
+        verdict = "met" if ratio <= 2.5 else "MISSED"
+        print(
+            f"  {name} with a Python function: {seconds[name] * 1e6:.2f} us a value, "
+            f"{ratio:.1f} times map's, target 2.5, {verdict}"
+        )
 
 
 def time_threads():

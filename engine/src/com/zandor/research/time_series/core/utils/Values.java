@@ -9,11 +9,13 @@ import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.function.Predicate;
+import java.util.function.UnaryOperator;
 import java.util.stream.Collectors;
 
 /** What equality, truth and text mean for the values of a series. */
 public final class Values {
     private static final Object NULL_KEY = new Object();
+    private static final String ONE_VERDICT_EACH = "the filter must give one answer for each value";
 
     private Values() {}
 
@@ -68,6 +70,30 @@ public final class Values {
     public static Predicate<Object> predicate(FilterFunction filter) {
         FilterFunction guarded = PythonGate.guard(Checks.given(filter, "filter"));
         return value -> isTrue(guarded.evaluate(value));
+    }
+
+    /**
+     * The step that keeps the observations whose values pass {@code filter}, asked for runs of values, with
+     * its answers read as {@link #predicate} reads them.
+     */
+    public static UnaryOperator<ObservationCollection> selection(FilterFunction filter) {
+        FilterFunction guarded = PythonGate.guard(Checks.given(filter, "filter"));
+        Runs runs = new Runs();
+        return part -> {
+            boolean[] keep = new boolean[part.size()];
+            runs.cover(keep.length, (from, length) -> {
+                Object[] run = new Object[length];
+                for (int i = 0; i < length; i++) run[i] = part.valueAt(from + i);
+                Object answer = guarded.evaluateAll(Runs.numbers(run));
+                if (answer instanceof boolean[] truths && truths.length == length) {
+                    System.arraycopy(truths, 0, keep, from, length);
+                    return;
+                }
+                Object[] answers = Runs.answers(answer, length, ONE_VERDICT_EACH);
+                for (int i = 0; i < length; i++) keep[from + i] = isTrue(answers[i]);
+            });
+            return part.select(keep);
+        };
     }
 
     /** The items of a list, a vector or a collection of observations; null for any other value. */
