@@ -212,7 +212,7 @@ Object map_pairs(Object self, Object firsts, Object seconds) {
 Object filter_each(Object self, Object values) {
     check_heap("the filter's answers");
     const Run run = run_of(values);
-    const Object function = self.attr("_f");
+    const Object function = self.attr("_f"), java_object = global("JObject");
     std::vector<Object> verdicts;
     verdicts.reserve(run.values.size());
     bool all_bools = true;
@@ -220,13 +220,15 @@ Object filter_each(Object self, Object values) {
         check_signals();
         const Object& value = run.values[i];
         const Object argument = run.mixed || i == 0 ? to_python(self, only, value) : value;
-        verdicts.push_back(python_scalar(after_python(function(argument))));
-        all_bools = all_bools && PyBool_Check(verdicts.back().ptr());
+        const Object verdict = python_scalar(after_python(function(argument)));
+        if (PyBool_Check(verdict.ptr())) {
+            verdicts.push_back(verdict);
+            continue;
+        }
+        all_bools = false;
+        verdicts.push_back(checked(verdict, java_object));
     }
-    if (all_bools) return global("JArray")(global("JBoolean"))(tuple(verdicts));
-    const Object java_object = global("JObject");
-    for (Object& verdict : verdicts) verdict = checked(verdict, java_object);
-    return global("JArray")(java_object)(tuple(verdicts));
+    return global("JArray")(all_bools ? global("JBoolean") : java_object)(tuple(verdicts));
 }
 
 Adapter optional_function(Object (*convert)(const Object& self, const Object& result)) {
