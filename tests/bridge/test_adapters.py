@@ -81,7 +81,7 @@ def test_a_map_function_answers_a_run_in_one_call(from_java, element, given, fun
     "factory, given, function, answer",
     [
         ("FilterFunction", [("JDouble", [1.0, 2.0])], lambda value: value > 1, ("boolean[]", [False, True])),
-        ("FilterFunction", [("JObject", [1.5, "a"])], lambda v: np.bool_(v == "a"), ("boolean[]", [False, True])),
+        ("FilterFunction", [("JObject", [1.5, "a"])], lambda v: np.bool_(v == "a"), ("boolean[]", [0, 1])),
         ("FilterFunction", [("JDouble", [0.0, 2.0])], lambda value: value or "", (OBJECTS, ["", 2.0])),
         ("NaryMapFunction", [("JDouble", [1.0, 2.0])], lambda value: value * 2, ("double[]", [2.0, 4.0])),
         (
@@ -111,7 +111,7 @@ def test_functions_of_values_and_pairs_answer_a_run_in_one_call(from_java, facto
         (lambda series: series.filter(lambda value: True), [None, 7, None, None]),
         # Each pair converts its left and then its right; a run of positions shows only its first.
         (lambda series: series.map_with_index(lambda value, index: value), [None, None, 7, None, None]),
-        (lambda series: series.inner_join(series, lambda left, right: right), [None, None, 7, 7, *[None] * 4]),
+        (lambda series: series.inner_join(series, lambda a, b: b), [None, None, 7, 7, *[None] * 4]),
     ],
     ids=["map", "filter", "map_with_index", "inner_join"],
 )
