@@ -155,39 +155,44 @@ def report_callbacks(seconds):
         ratio = seconds[name] / mapping
         verdict = "met" if ratio <= 2.5 else "MISSED"
         print(
-            f"  {name} with a Python function: {seconds[name] * 1e6:.2f} us a value, "
+            f"  {name} with a Python function: {seconds[name] / unit:.3f} crossings a value, "
             f"{ratio:.1f} times map's, target 2.5, {verdict}"
         )
 
 
 def time_threads():
-    """Eight jobs that each map a Python function over values of their own, on eight threads and on one.
+    """Eight jobs that each map, or filter with, a Python function over values of their own, on eight threads
+    and on one.
 
     Python runs on one thread at a time, so eight threads can at best take as long as one: the ratio tells
     what the hand-offs between them cost.
     """
     numbers = np.random.default_rng(0).random((THREADS, THREAD_VALUES))
-    jobs = [time_series(row).map(lambda value: value + 1).materialize for row in numbers]
+    for name, operate in [
+        ("mapped", lambda series: series.map(lambda value: value + 1)),
+        ("filtered", lambda series: series.filter(lambda value: value < 0.5)),
+    ]:
+        jobs = [operate(time_series(row)).materialize for row in numbers]
 
-    def one_after_another():
-        for job in jobs:
-            job()
+        def one_after_another(jobs=jobs):
+            for job in jobs:
+                job()
 
-    def side_by_side():
-        threads = [threading.Thread(target=job) for job in jobs]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
+        def side_by_side(jobs=jobs):
+            threads = [threading.Thread(target=job) for job in jobs]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
 
-    rounds = [[best_time(run, 0) for run in (one_after_another, side_by_side)] for _ in range(10)]
-    alone, together = np.min(rounds, axis=0)
-    ratio = together / alone
-    verdict = "met" if ratio <= 1.5 else "MISSED"
-    print(
-        f"{THREADS} jobs of {THREAD_VALUES:,} mapped values: {alone * 1e3:.1f} ms on one thread, "
-        f"{together * 1e3:.1f} ms on {THREADS}, ratio {ratio:.2f}, target 1.5, {verdict}"
-    )
+        rounds = [[best_time(run, 0) for run in (one_after_another, side_by_side)] for _ in range(10)]
+        alone, together = np.min(rounds, axis=0)
+        ratio = together / alone
+        verdict = "met" if ratio <= 1.5 else "MISSED"
+        print(
+            f"{THREADS} jobs of {THREAD_VALUES:,} {name} values: {alone * 1e3:.1f} ms on one thread, "
+            f"{together * 1e3:.1f} ms on {THREADS}, ratio {ratio:.2f}, target 1.5, {verdict}"
+        )
 
 
 def count_calls():
