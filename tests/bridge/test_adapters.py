@@ -165,6 +165,25 @@ def test_distances_and_matchers_receive_engine_objects(from_java):
     }
 
 
+def test_distances_and_matchers_answer_a_row_in_one_call(from_java, engine):
+    package = "transforms.reducers.distance"
+    distance = from_java(
+        "IObjectDistanceCalculator",
+        lambda a, b: a.getValue() - b.getValue(),
+        f"{package}.dtw.algorithm.IObjectDistanceCalculator",
+    )
+    first, *others = collection(5.0, 1.5, 2.0)
+    found = distance("distanceAll", first, jpype.JArray(engine.core.observation.Observation)(others))
+    assert (type(found).__name__, list(found)) == ("double[]", [3.5, 3.0])
+
+    answers = [(operator.lt, ("boolean[]", [0, 1])), (lambda a, b: a < b or "", (OBJECTS, ["", 1]))]
+    for function, answer in answers:
+        matcher = from_java("IMatcher", function, f"{package}.dl.algorithm.IMatcher")
+        found = matcher("matchAll", 2, jpype.JArray(jpype.JObject)([1, 3]))
+        found_values = [str(v) if isinstance(v, jpype.JString) else v for v in found]
+        assert (type(found).__name__, found_values) == answer
+
+
 @pytest.mark.parametrize(("arity", "count"), [("Unary", 1), ("Binary", 2)])
 def test_a_transform_receives_its_series_wrapped_and_in_order(from_java, arity, count):
     def evaluate(*arguments):

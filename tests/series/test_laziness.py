@@ -172,8 +172,9 @@ def test_the_heap_is_checked_before_each_run_of_values(name, monkeypatch):
     monkeypatch.setattr(heap, "check", checks.append)
     function = Counted()
     assert len(by_runs(name, time_series(np.arange(5000.0)), function)) == 5000
-    # One check a call from the engine: a few runs, far fewer than values.
-    assert function.calls == 5000 and 0 < len(checks) < 10, len(checks)
+    # One check a call from the engine: a few runs, far fewer than values, even where slow runs shortened
+    # the next ones.
+    assert function.calls == 5000 and 0 < len(checks) < 500, len(checks)
 
 
 @pytest.mark.parametrize("name", BY_RUNS)

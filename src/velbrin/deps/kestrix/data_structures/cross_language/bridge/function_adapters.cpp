@@ -208,27 +208,71 @@ Object map_pairs(Object self, Object firsts, Object seconds) {
     return answers.array();
 }
 
-// A run of verdicts. While all are bools they go back as one boolean[]; else each as `evaluate` gives it.
+// The verdicts of a run of tests. While all are bools they go back as one boolean[]; else each as the test
+// gives it, as `evaluate` does. A verdict that the engine cannot hold fails at once, at the value that gave
+// it.
+class Verdicts {
+public:
+    explicit Verdicts(std::size_t size) : java_object_(global("JObject")) { verdicts_.reserve(size); }
+
+    void add(const Object& verdict) {
+        const Object plain = python_scalar(verdict);
+        all_bools_ = all_bools_ && PyBool_Check(plain.ptr());
+        verdicts_.push_back(PyBool_Check(plain.ptr()) ? plain : checked(plain, java_object_));
+    }
+
+    Object array() const {
+        return global("JArray")(all_bools_ ? global("JBoolean") : java_object_)(tuple(verdicts_));
+    }
+
+private:
+    Object java_object_;
+    std::vector<Object> verdicts_;
+    bool all_bools_ = true;
+};
+
 Object filter_each(Object self, Object values) {
     check_heap("the filter's answers");
     const Run run = run_of(values);
-    const Object function = self.attr("_f"), java_object = global("JObject");
-    std::vector<Object> verdicts;
-    verdicts.reserve(run.values.size());
-    bool all_bools = true;
+    const Object function = self.attr("_f");
+    Verdicts verdicts(run.values.size());
     for (std::size_t i = 0; i < run.values.size(); ++i) {
         check_signals();
         const Object& value = run.values[i];
         const Object argument = run.mixed || i == 0 ? to_python(self, only, value) : value;
-        const Object verdict = python_scalar(after_python(function(argument)));
-        if (PyBool_Check(verdict.ptr())) {
-            verdicts.push_back(verdict);
-            continue;
-        }
-        all_bools = false;
-        verdicts.push_back(checked(verdict, java_object));
+        verdicts.add(after_python(function(argument)));
     }
-    return global("JArray")(all_bools ? global("JBoolean") : java_object)(tuple(verdicts));
+    return verdicts.array();
+}
+
+// The matcher's answers for one value with each of a run of others, all handed over as the engine gave them.
+Object match_each(Object self, Object value, Object others) {
+    check_heap("the matcher's answers");
+    const Object function = self.attr("_func");
+    Verdicts verdicts(static_cast<std::size_t>(len(others)));
+    for (const Object& other : others) {
+        check_signals();
+        verdicts.add(after_python(function(value, other)));
+    }
+    return verdicts.array();
+}
+
+// The costs of pairing one observation with each of a run of others, all handed over as the engine gave them.
+Object distance_each(Object self, Object observation, Object others) {
+    check_heap("the distances");
+    const Object function = self.attr("_func");
+    std::vector<double> distances;
+    distances.reserve(static_cast<std::size_t>(len(others)));
+    for (const Object& other : others) {
+        check_signals();
+        const Object distance = python_scalar(after_python(function(observation, other)));
+        PyObject* const p = distance.ptr();
+        if (!PyFloat_Check(p) && !PyLong_Check(p)) raise("TypeError", "the distance must be a number");
+        const double number = PyFloat_Check(p) ? PyFloat_AS_DOUBLE(p) : PyLong_AsDouble(p);
+        if (number == -1.0 && PyErr_Occurred()) throw Error();
+        distances.push_back(number);
+    }
+    return global("JArray")(global("JDouble"))(to_array(distances));
 }
 
 Adapter optional_function(Object (*convert)(const Object& self, const Object& result)) {
@@ -342,7 +386,9 @@ Adapter distance_calculator() {
         .parameter = "func",
         .attribute = "_func",
         .keeps_bridge = false,
-        .methods = {{"distance", {"o_1", "o_2"}, {}, compare}}
+        .methods = {
+            {"distance", {"o_1", "o_2"}, {}, compare}, {"distanceAll", {"o_1", "others"}, {}, distance_each}
+        }
     };
 }
 
@@ -354,6 +400,7 @@ Adapter matcher() {
         .keeps_bridge = false,
         .methods = {
             {"match", {"obj_1", "obj_2"}, {}, compare},
+            {"matchAll", {"obj_1", "others"}, {}, match_each},
             {"getInsertCost", {"l"}, {}, unit_cost},
             {"getDeleteCost", {"l"}, {}, unit_cost},
             {"getSubstituteCost", {"l"}, {}, unit_cost},

@@ -84,16 +84,23 @@ public final class Values {
             runs.cover(keep.length, (from, length) -> {
                 Object[] run = new Object[length];
                 for (int i = 0; i < length; i++) run[i] = part.valueAt(from + i);
-                Object answer = guarded.evaluateAll(Runs.numbers(run));
-                if (answer instanceof boolean[] truths && truths.length == length) {
-                    System.arraycopy(truths, 0, keep, from, length);
-                    return;
-                }
-                Object[] answers = Runs.answers(answer, length, ONE_VERDICT_EACH);
-                for (int i = 0; i < length; i++) keep[from + i] = isTrue(answers[i]);
+                verdicts(guarded.evaluateAll(Runs.numbers(run)), length, ONE_VERDICT_EACH, keep, from);
             });
             return part.select(keep);
         };
+    }
+
+    /**
+     * Reads the {@code length} answers to a run of tests into {@code truths} from {@code at} on: a {@code
+     * boolean[]} as it is, other answers by {@link #isTrue}; {@code what} says what must hold.
+     */
+    public static void verdicts(Object answer, int length, String what, boolean[] truths, int at) {
+        if (answer instanceof boolean[] given && given.length == length) {
+            System.arraycopy(given, 0, truths, at, length);
+            return;
+        }
+        Object[] answers = Runs.answers(answer, length, what);
+        for (int i = 0; i < length; i++) truths[at + i] = isTrue(answers[i]);
     }
 
     /** The items of a list, a vector or a collection of observations; null for any other value. */
