@@ -104,6 +104,23 @@ def test_functions_of_values_and_pairs_answer_a_run_in_one_call(from_java, facto
     assert (type(found).__name__, [str(v) if isinstance(v, jpype.JString) else v for v in found]) == answer
 
 
+def test_a_proxy_without_the_run_methods_is_asked_one_value_at_a_time(engine):
+    functions = engine.core.functions
+    keep = jpype.JProxy(functions.FilterFunction, dict={"evaluate": lambda value: value > 1})
+    add = jpype.JProxy(functions.BinaryMapFunction, dict={"evaluate": lambda a, b: a + b})
+    double = jpype.JProxy(functions.UnaryMapFunction, dict={"evaluate": lambda value: 2 * value})
+    j_ts = kestrix.time_series([1.0, 2.0, 3.0])._j_ts
+
+    def values_of(series):
+        collected = series.materialize(False)
+        return [collected.valueAt(i) for i in range(collected.size())]
+
+    assert values_of(j_ts.filter(keep)) == [2, 3]
+    assert values_of(j_ts.innerJoin(j_ts, add)) == [2, 4, 6]
+    assert values_of(j_ts.mapWithIndex(add)) == [1, 3, 5]
+    assert values_of(j_ts.map(double)) == [2, 4, 6]
+
+
 @pytest.mark.parametrize(
     "operate, expected",
     [
