@@ -42,11 +42,16 @@ def time_callbacks():
     """Seconds for a crossing, and for the other callbacks. They take turns: a machine's speed drifts."""
     numbers = np.random.default_rng(0).random(CALLBACKS)
     series, boxed = time_series(numbers), jpype.JClass("java.util.ArrayList")(numbers.tolist())
+    other = time_series(numbers)
     runs = {
         "crossing": partial(boxed.replaceAll, Identity()),
         "map x": series.map(lambda value: value).count,
         "map -x": series.map(lambda value: -value).count,
         "bare -x": partial(boxed.replaceAll, Negation()),
+        # Beside map, the other operations whose Python function the engine calls for each value or pair.
+        "filter": series.filter(lambda value: value < 0.5).count,
+        "map_with_index": series.map_with_index(lambda value, index: value).count,
+        "inner_join": series.inner_join(other, lambda left, right: left).count,
     }
     rounds = [[best_time(run, 0) for run in runs.values()] for _ in range(20)]
     return dict(zip(runs, np.min(rounds, axis=0) / CALLBACKS))
@@ -145,36 +150,49 @@ def report_callbacks(seconds):
         report(name, SIZE, seconds[name] * SIZE, unit, 0.3, beside=f"{beside * 1e3:.1f}")
     bare = seconds["bare -x"] / unit
     print(f"  (scaled from {CALLBACKS:,} values; a bare callback that returns -x costs {bare:.2f})")
+    mapping = seconds["map x"]
+    for name in ("filter", "map_with_index", "inner_join"):
+        ratio = seconds[name] / mapping
+        verdict = "met" if ratio <= 2.5 else "MISSED"
+        print(
+            f"  {name} with a Python function: {seconds[name] / unit:.3f} crossings a value, "
+            f"{ratio:.1f} times map's, target 2.5, {verdict}"
+        )
 
 
 def time_threads():
-    """Eight jobs that each map a Python function over values of their own, on eight threads and on one.
+    """Eight jobs that each map, or filter with, a Python function over values of their own, on eight threads
+    and on one.
 
     Python runs on one thread at a time, so eight threads can at best take as long as one: the ratio tells
     what the hand-offs between them cost.
     """
     numbers = np.random.default_rng(0).random((THREADS, THREAD_VALUES))
-    jobs = [time_series(row).map(lambda value: value + 1).materialize for row in numbers]
+    for name, operate in [
+        ("mapped", lambda series: series.map(lambda value: value + 1)),
+        ("filtered", lambda series: series.filter(lambda value: value < 0.5)),
+    ]:
+        jobs = [operate(time_series(row)).materialize for row in numbers]
 
-    def one_after_another():
-        for job in jobs:
-            job()
+        def one_after_another(jobs=jobs):
+            for job in jobs:
+                job()
 
-    def side_by_side():
-        threads = [threading.Thread(target=job) for job in jobs]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
+        def side_by_side(jobs=jobs):
+            threads = [threading.Thread(target=job) for job in jobs]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
 
-    rounds = [[best_time(run, 0) for run in (one_after_another, side_by_side)] for _ in range(10)]
-    alone, together = np.min(rounds, axis=0)
-    ratio = together / alone
-    verdict = "met" if ratio <= 1.5 else "MISSED"
-    print(
-        f"{THREADS} jobs of {THREAD_VALUES:,} mapped values: {alone * 1e3:.1f} ms on one thread, "
-        f"{together * 1e3:.1f} ms on {THREADS}, ratio {ratio:.2f}, target 1.5, {verdict}"
-    )
+        rounds = [[best_time(run, 0) for run in (one_after_another, side_by_side)] for _ in range(10)]
+        alone, together = np.min(rounds, axis=0)
+        ratio = together / alone
+        verdict = "met" if ratio <= 1.5 else "MISSED"
+        print(
+            f"{THREADS} jobs of {THREAD_VALUES:,} {name} values: {alone * 1e3:.1f} ms on one thread, "
+            f"{together * 1e3:.1f} ms on {THREADS}, ratio {ratio:.2f}, target 1.5, {verdict}"
+        )
 
 
 def count_calls():

@@ -5,6 +5,7 @@ import operator
 from types import SimpleNamespace
 
 import jpype
+import numpy as np
 import pytest
 from velbrin.deps.kestrix.data_structures.io.Drawvane import Drawvane
 from velbrin.deps.kestrix.data_structures.io.Lomrey import Lomrey
@@ -76,15 +77,70 @@ def test_a_map_function_answers_a_run_in_one_call(from_java, element, given, fun
     assert (type(found).__name__, [str(v) if isinstance(v, jpype.JString) else v for v in found]) == answer
 
 
-def test_the_kind_is_looked_for_only_when_the_class_changes(bridge, monkeypatch):
+@pytest.mark.parametrize(
+    "factory, given, function, answer",
+    [
+        ("FilterFunction", [("JDouble", [1.0, 2.0])], lambda value: value > 1, ("boolean[]", [False, True])),
+        ("FilterFunction", [("JObject", [1.5, "a"])], lambda v: np.bool_(v == "a"), ("boolean[]", [0, 1])),
+        ("FilterFunction", [("JDouble", [0.0, 2.0])], lambda value: value or "", (OBJECTS, ["", 2.0])),
+        ("NaryMapFunction", [("JDouble", [1.0, 2.0])], lambda value: value * 2, ("double[]", [2.0, 4.0])),
+        (
+            "BinaryMapFunction",
+            [("JDouble", [1.0, 2.0]), ("JLong", [5, 6])],
+            lambda value, index: value + index,
+            ("double[]", [6.0, 8.0]),
+        ),
+        (
+            "BinaryMapFunction",
+            [("JObject", ["a", None]), ("JLong", [5, 6])],
+            lambda value, index: f"{value}{type(index).__name__}{index}",
+            (OBJECTS, ["aint5", "Noneint6"]),
+        ),
+    ],
+)
+def test_functions_of_values_and_pairs_answer_a_run_in_one_call(from_java, factory, given, function, answer):
+    call = from_java(factory, function, f"core.functions.{factory}")
+    found = call("evaluateAll", *(jpype.JArray(getattr(jpype, element))(run) for element, run in given))
+    assert (type(found).__name__, [str(v) if isinstance(v, jpype.JString) else v for v in found]) == answer
+
+
+def test_a_proxy_without_the_run_methods_is_asked_one_value_at_a_time(engine):
+    functions = engine.core.functions
+    keep = jpype.JProxy(functions.FilterFunction, dict={"evaluate": lambda value: value > 1})
+    add = jpype.JProxy(functions.BinaryMapFunction, dict={"evaluate": lambda a, b: a + b})
+    double = jpype.JProxy(functions.UnaryMapFunction, dict={"evaluate": lambda value: 2 * value})
+    j_ts = kestrix.time_series([1.0, 2.0, 3.0])._j_ts
+
+    def values_of(series):
+        collected = series.materialize(False)
+        return [collected.valueAt(i) for i in range(collected.size())]
+
+    assert values_of(j_ts.filter(keep)) == [2, 3]
+    assert values_of(j_ts.innerJoin(j_ts, add)) == [2, 4, 6]
+    assert values_of(j_ts.mapWithIndex(add)) == [1, 3, 5]
+    assert values_of(j_ts.map(double)) == [2, 4, 6]
+
+
+@pytest.mark.parametrize(
+    "operate, expected",
+    [
+        (lambda series: series.map(lambda value: value), [None, 7, None, None]),
+        (lambda series: series.filter(lambda value: True), [None, 7, None, None]),
+        # Each pair converts its left and then its right; a run of positions shows only its first.
+        (lambda series: series.map_with_index(lambda value, index: value), [None, None, 7, None, None]),
+        (lambda series: series.inner_join(series, lambda a, b: b), [None, None, 7, 7, *[None] * 4]),
+    ],
+    ids=["map", "filter", "map_with_index", "inner_join"],
+)
+def test_the_kind_is_looked_for_only_when_the_class_changes(bridge, monkeypatch, operate, expected):
     codes, convert = [], bridge.cast_to_py_if_necessary
-    series = kestrix.time_series(["a", "b", 1.0, 2.0, "c"]).map(lambda value: value)
+    series = operate(kestrix.time_series(["a", "b", 1.0, 2.0, "c"]))
     monkeypatch.setattr(
         bridge, "cast_to_py_if_necessary", lambda v, code: codes.append(code) or convert(v, code)
     )
     assert [observation.value for observation in series.collect()] == ["a", "b", 1.0, 2.0, "c"]
     # A value of code 0 is left as it is, so the second number needs no conversion at all.
-    assert codes == [None, 7, None, None]
+    assert codes == expected
 
 
 def test_only_none_is_an_empty_optional(from_java):
@@ -124,6 +180,25 @@ def test_distances_and_matchers_receive_engine_objects(from_java):
     assert {matcher(f"get{edit}Cost", None) for edit in ("Insert", "Delete", "Substitute", "Transpose")} == {
         1.0
     }
+
+
+def test_distances_and_matchers_answer_a_row_in_one_call(from_java, engine):
+    package = "transforms.reducers.distance"
+    distance = from_java(
+        "IObjectDistanceCalculator",
+        lambda a, b: a.getValue() - b.getValue(),
+        f"{package}.dtw.algorithm.IObjectDistanceCalculator",
+    )
+    first, *others = collection(5.0, 1.5, 2.0)
+    found = distance("distanceAll", first, jpype.JArray(engine.core.observation.Observation)(others))
+    assert (type(found).__name__, list(found)) == ("double[]", [3.5, 3.0])
+
+    answers = [(operator.lt, ("boolean[]", [0, 1])), (lambda a, b: a < b or "", (OBJECTS, ["", 1]))]
+    for function, answer in answers:
+        matcher = from_java("IMatcher", function, f"{package}.dl.algorithm.IMatcher")
+        found = matcher("matchAll", 2, jpype.JArray(jpype.JObject)([1, 3]))
+        found_values = [str(v) if isinstance(v, jpype.JString) else v for v in found]
+        assert (type(found).__name__, found_values) == answer
 
 
 @pytest.mark.parametrize(("arity", "count"), [("Unary", 1), ("Binary", 2)])

@@ -49,6 +49,7 @@ def series():
 EVALUATIONS = {
     "map": lambda: series().map(fail).collect(),
     "filter": lambda: series().filter(fail).collect(),
+    "map_with_index": lambda: series().map_with_index(fail).collect(),
     "join": lambda: series().inner_join(series(), fail).collect(),
     "interpolator": lambda: kestrix.time_series([1.0, None, 3.0]).fillna(fail).collect(),
     "transform": lambda: series().transform(FailingTransform()).collect(),

@@ -9,6 +9,7 @@ from velbrin.deps.kestrix.exceptions import TSErrorWithMessage
 from fresh_process import run_python
 from sample_series import Counted, pairs, values
 from velbrin.deps.kestrix import time_series
+from velbrin.deps.kestrix.data_structures.cross_language import heap
 from velbrin.deps.kestrix.functions import interpolators, reducers
 
 COLLECTING = (
@@ -135,20 +136,50 @@ def kind_at(tick):
     return 2**53 + tick if tick >= 5000 else float(tick)
 
 
-def test_the_function_sees_each_value_once_and_in_tick_order():
+# The operations whose Python function the engine asks for runs of values, each given a function of one
+# value that it calls for each value, in tick order, and whose result it keeps or passes on.
+BY_RUNS = {
+    "map": "series.map(function)",
+    "filter": "series.filter(lambda value: function(value) or True)",
+    "map_with_index": "series.map_with_index(lambda value, index: function(value))",
+    "inner_join": "series.inner_join(series, lambda left, right: function(left))",
+    "left_join": "series.left_join(series.lag(1), lambda left, right: function(left), interpolators.prev())",
+}
+
+
+def by_runs(name, series, function):
+    return eval(BY_RUNS[name], {"interpolators": interpolators, "series": series, "function": function})
+
+
+@pytest.mark.parametrize("name", BY_RUNS)
+def test_the_function_sees_each_value_once_and_in_tick_order(name):
     # Long enough for several runs of values, given out of order, with kinds that change inside a run.
     ticks = np.random.default_rng(0).permutation(6000).tolist()
     seen = []
     series = time_series([kind_at(tick) for tick in ticks], ticks)
-    mapped = series.map(lambda value: seen.append(value) or value)
+    result = by_runs(name, series, lambda value: seen.append(value) or value)
     expected = [kind_at(tick) for tick in range(6000)]
-    assert (values(mapped), seen) == (expected, expected)
+    assert (len(result), seen) == (6000, expected)
+    if name != "filter":
+        assert values(result) == expected
     # Plain floats, whether their neighbours are numbers or not.
     assert {type(value) for value in seen if isinstance(value, float)} == {float}
 
 
+@pytest.mark.parametrize("name", BY_RUNS)
+def test_the_heap_is_checked_before_each_run_of_values(name, monkeypatch):
+    checks = []
+    monkeypatch.setattr(heap, "check", checks.append)
+    function = Counted()
+    assert len(by_runs(name, time_series(np.arange(5000.0)), function)) == 5000
+    # One check a call from the engine: a few runs, far fewer than values, even where slow runs shortened
+    # the next ones.
+    assert function.calls == 5000 and 0 < len(checks) < 500, len(checks)
+
+
+@pytest.mark.parametrize("name", BY_RUNS)
 @pytest.mark.parametrize("fail", [lambda: 1 // 0, object], ids=["raises", "gives what the engine can't hold"])
-def test_a_failure_stops_the_function_at_its_value(fail):
+def test_a_failure_stops_the_function_at_its_value(name, fail):
     seen = []
 
     def function(value):
@@ -156,15 +187,17 @@ def test_a_failure_stops_the_function_at_its_value(fail):
         return fail() if value == 3000 else value
 
     with pytest.raises(TSErrorWithMessage):
-        time_series(np.arange(5000.0)).map(function).collect()
+        by_runs(name, time_series(np.arange(5000.0)), function).collect()
     assert seen == list(range(3001))
 
 
-def test_ctrl_c_stops_the_function_at_its_value():
-    printed = run_python("""
+@pytest.mark.parametrize("name", BY_RUNS)
+def test_ctrl_c_stops_the_function_at_its_value(name):
+    printed = run_python(f"""
         import os, signal
         import numpy as np
         from velbrin.deps import kestrix
+        from velbrin.deps.kestrix.functions import interpolators
 
         signal.signal(signal.SIGINT, signal.default_int_handler)  # A background job inherits it ignored.
         seen = []
@@ -175,8 +208,9 @@ def test_ctrl_c_stops_the_function_at_its_value():
                 os.kill(os.getpid(), signal.SIGINT)
             return value
 
+        series = kestrix.time_series(np.arange(5000.0))
         try:
-            len(kestrix.time_series(np.arange(5000.0)).map(function))
+            len({BY_RUNS[name]})
         except KeyboardInterrupt:
             print(seen == list(range(3001)), len(kestrix.time_series([1.0]).map(abs).collect()))
     """)

@@ -14,6 +14,7 @@ from velbrin.deps.kestrix.exceptions import TSErrorWithMessage
 
 import reducer_definitions as plain
 from velbrin.deps import kestrix
+from velbrin.deps.kestrix.data_structures.cross_language import heap
 from velbrin.deps.kestrix.functions import reducers
 
 RANDOM = np.random.RandomState(7)
@@ -430,3 +431,23 @@ def test_series_that_cannot_be_paired_are_refused(name, arguments, message):
 def test_a_parameter_out_of_range_is_refused_at_once(name, arguments, message):
     with pytest.raises(jpype.JException, match=message):
         getattr(reducers, name)(*arguments)
+
+
+@pytest.mark.parametrize("make", [reducers.dl, reducers.dtw], ids=["dl", "dtw"])
+def test_a_distance_is_asked_a_row_at_a_time_and_stops_at_a_failing_pair(make, monkeypatch):
+    checks, asked = [], []
+    monkeypatch.setattr(heap, "check", checks.append)
+
+    def function(left, right):
+        asked.append((left, right))
+        if len(asked) == 3000:
+            raise ZeroDivisionError
+        return 0.0
+
+    series = kestrix.time_series(np.arange(100.0))
+    with pytest.raises(TSErrorWithMessage) as caught:
+        series.reduce(series, make(function))
+    assert isinstance(caught.value.__context__, ZeroDivisionError)
+    # The heap is checked before each run. A row of 100 pairs is one run, unless a slow run had the next ones
+    # shortened, but never more than a few.
+    assert len(asked) == 3000 and 30 <= len(checks) < 300, len(checks)

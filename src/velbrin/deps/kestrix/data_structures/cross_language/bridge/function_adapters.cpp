@@ -94,38 +94,46 @@ Object checked(const Object& result, const Object& java_object) {
     }
 }
 
-// The numbers of a Java double[], read at once through the read-only buffer that JPype gives it.
-std::vector<double> numbers_of(const Object& values) {
+// The numbers of a Java double[] or long[], read at once through the read-only buffer that JPype gives it.
+// JPype gives a long[] the format "=q": the byte order comes first.
+template <typename Number>
+std::vector<Number> numbers_of(const Object& values) {
     const py::buffer_info buffer = py::reinterpret_borrow<py::buffer>(values.ptr()).request();
-    if (buffer.ndim != 1 || buffer.format != "d")
-        raise("TypeError", "expected the numbers of a Java double[]");
-    const auto* const first = static_cast<const double*>(buffer.ptr);
+    std::string_view format = buffer.format;
+    if (format.size() == 2 && std::string_view("@=<").find(format[0]) != std::string_view::npos)
+        format.remove_prefix(1);
+    const std::string_view wanted = std::is_same_v<Number, double> ? "d" : "q";
+    if (buffer.ndim != 1 || buffer.itemsize != sizeof(Number) || format != wanted)
+        raise("TypeError", "expected the numbers of a Java double[] or long[]");
+    const auto* const first = static_cast<const Number*>(buffer.ptr);
     return {first, first + buffer.shape[0]};
 }
 
-// A run of doubles. Each is handed over as a plain float, and while all results are floats too they go back
-// as one double[]: JPype would box each one by calling Java, and hand the GIL on around every such call.
-Object map_numbers(const Object& self, const Object& doubles, const Object& values) {
-    const std::vector<double> given = numbers_of(values);
-    const Object function = self.attr("_f"), java_object = global("JObject");
-    std::vector<double> numbers;
-    std::vector<Object> results;  // once a result is not a float
-    numbers.reserve(given.size());
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        check_signals();
-        // A float always keeps code 0, so only the first of a run need be shown to the kept code.
-        const Object value = i == 0 ? to_python(self, only, Object(given[i])) : Object(given[i]);
-        const Object result = to_java(self, after_python(function(value)));
-        if (results.empty() && PyFloat_CheckExact(result.ptr())) {
-            numbers.push_back(PyFloat_AS_DOUBLE(result.ptr()));
-            continue;
+// The answers to a run. While all are floats they go back as one double[]: JPype would box each one by
+// calling Java, and hand the GIL on around every such call.
+class Answers {
+public:
+    explicit Answers(std::size_t size) : java_object_(global("JObject")) { numbers_.reserve(size); }
+
+    void add(const Object& result) {
+        if (results_.empty() && PyFloat_CheckExact(result.ptr())) {
+            numbers_.push_back(PyFloat_AS_DOUBLE(result.ptr()));
+            return;
         }
-        if (results.empty()) results.assign(numbers.begin(), numbers.end());
-        results.push_back(checked(result, java_object));
+        if (results_.empty()) results_.assign(numbers_.begin(), numbers_.end());
+        results_.push_back(checked(result, java_object_));
     }
-    if (results.empty()) return doubles(to_array(numbers));
-    return global("JArray")(java_object)(tuple(results));
-}
+
+    Object array() const {
+        if (results_.empty()) return global("JArray")(global("JDouble"))(to_array(numbers_));
+        return global("JArray")(java_object_)(tuple(results_));
+    }
+
+private:
+    Object java_object_;
+    std::vector<double> numbers_;
+    std::vector<Object> results_;  // once a result is not a float
+};
 
 // A boxed double reaches the function as a plain float, as it does from a run of doubles.
 Object unboxed(const Object& value) {
@@ -133,21 +141,138 @@ Object unboxed(const Object& value) {
     return PyFloat_Check(p) && !PyFloat_CheckExact(p) ? Object(PyFloat_AS_DOUBLE(p)) : value;
 }
 
-// The engine asks for a run of values in one call, since each call from Java takes the GIL and hands it on
-// after: with other threads waiting, each such hand-off costs a thread switch. Where the engine has filled
-// its heap with the results so far, the run fails before JPype converts anything in a heap that is full.
-Object map_each(Object self, Object values) {
-    import_from("velbrin.deps.kestrix.data_structures.cross_language.heap", "check")("the mapped values");
-    const Object doubles = global("JArray")(global("JDouble"));
-    if (type(values).is(doubles)) return map_numbers(self, doubles, values);
-    const Object function = self.attr("_f"), java_object = global("JObject");
-    std::vector<Object> results;
-    for (const Object& value : values) {
-        check_signals();
-        results.push_back(checked(
-            to_java(self, after_python(function(to_python(self, only, unboxed(value))))), java_object));
+// The values of a run as the function gets them: a double[] as plain floats, a long[] as plain integers,
+// others as they are, but for boxed doubles. Only values of a Java Object[] can be of any kind, and
+// `mixed` says so: the numbers always keep code 0, so only the first of them need be shown to the kept code.
+struct Run {
+    std::vector<Object> values;
+    bool mixed = true;
+};
+
+Run run_of(const Object& values) {
+    Run run;
+    if (type(values).is(global("JArray")(global("JDouble")))) {
+        for (const double number : numbers_of<double>(values)) run.values.emplace_back(number);
+        run.mixed = false;
+    } else if (type(values).is(global("JArray")(import_from("jpype", "JLong")))) {
+        for (const std::int64_t number : numbers_of<std::int64_t>(values))
+            run.values.push_back(Object::steal(PyLong_FromLongLong(number)));
+        run.mixed = false;
+    } else {
+        for (const Object& value : values) run.values.push_back(unboxed(value));
     }
-    return global("JArray")(java_object)(tuple(results));
+    return run;
+}
+
+// Where the engine has filled its heap with the results so far, a run fails before JPype converts anything
+// in a heap that is full.
+void check_heap(const char* what) {
+    import_from("velbrin.deps.kestrix.data_structures.cross_language.heap", "check")(what);
+}
+
+// The engine asks for a run of values in one call, since each call from Java takes the GIL and hands it on
+// after: with other threads waiting, each such hand-off costs a thread switch.
+Object map_each(Object self, Object values) {
+    check_heap("the mapped values");
+    const Run run = run_of(values);
+    const Object function = self.attr("_f");
+    Answers answers(run.values.size());
+    for (std::size_t i = 0; i < run.values.size(); ++i) {
+        check_signals();
+        const Object& value = run.values[i];
+        const Object argument = run.mixed || i == 0 ? to_python(self, only, value) : value;
+        answers.add(to_java(self, after_python(function(argument))));
+    }
+    return answers.array();
+}
+
+// A run of pairs, each side remembering its own type code, as `evaluate` does.
+Object map_pairs(Object self, Object firsts, Object seconds) {
+    check_heap("the mapped values");
+    const Run lefts = run_of(firsts), rights = run_of(seconds);
+    if (lefts.values.size() != rights.values.size())
+        raise("ValueError", "the runs of a pair differ in length");
+    const Object function = self.attr("_f");
+    Answers answers(lefts.values.size());
+    for (std::size_t i = 0; i < lefts.values.size(); ++i) {
+        check_signals();
+        const Object &a = lefts.values[i], &b = rights.values[i];
+        const bool convert_left = lefts.mixed || i == 0, convert_right = rights.mixed || i == 0;
+        // Both arguments are converted before either code is kept.
+        const Converted left = convert_left ? convert(self, first, a) : Converted{a};
+        const Converted right = convert_right ? convert(self, second, b) : Converted{b};
+        remember(self, first, left);
+        remember(self, second, right);
+        answers.add(to_java(self, after_python(function(left.value, right.value))));
+    }
+    return answers.array();
+}
+
+// The verdicts of a run of tests. While all are bools they go back as one boolean[]; else each as the test
+// gives it, as `evaluate` does. A verdict that the engine cannot hold fails at once, at the value that gave
+// it.
+class Verdicts {
+public:
+    explicit Verdicts(std::size_t size) : java_object_(global("JObject")) { verdicts_.reserve(size); }
+
+    void add(const Object& verdict) {
+        const Object plain = python_scalar(verdict);
+        all_bools_ = all_bools_ && PyBool_Check(plain.ptr());
+        verdicts_.push_back(PyBool_Check(plain.ptr()) ? plain : checked(plain, java_object_));
+    }
+
+    Object array() const {
+        return global("JArray")(all_bools_ ? global("JBoolean") : java_object_)(tuple(verdicts_));
+    }
+
+private:
+    Object java_object_;
+    std::vector<Object> verdicts_;
+    bool all_bools_ = true;
+};
+
+Object filter_each(Object self, Object values) {
+    check_heap("the filter's answers");
+    const Run run = run_of(values);
+    const Object function = self.attr("_f");
+    Verdicts verdicts(run.values.size());
+    for (std::size_t i = 0; i < run.values.size(); ++i) {
+        check_signals();
+        const Object& value = run.values[i];
+        const Object argument = run.mixed || i == 0 ? to_python(self, only, value) : value;
+        verdicts.add(after_python(function(argument)));
+    }
+    return verdicts.array();
+}
+
+// The matcher's answers for one value with each of a run of others, all handed over as the engine gave them.
+Object match_each(Object self, Object value, Object others) {
+    check_heap("the matcher's answers");
+    const Object function = self.attr("_func");
+    Verdicts verdicts(static_cast<std::size_t>(len(others)));
+    for (const Object& other : others) {
+        check_signals();
+        verdicts.add(after_python(function(value, other)));
+    }
+    return verdicts.array();
+}
+
+// The costs of pairing one observation with each of a run of others, all handed over as the engine gave them.
+Object distance_each(Object self, Object observation, Object others) {
+    check_heap("the distances");
+    const Object function = self.attr("_func");
+    std::vector<double> distances;
+    distances.reserve(static_cast<std::size_t>(len(others)));
+    for (const Object& other : others) {
+        check_signals();
+        const Object distance = python_scalar(after_python(function(observation, other)));
+        PyObject* const p = distance.ptr();
+        if (!PyFloat_Check(p) && !PyLong_Check(p)) raise("TypeError", "the distance must be a number");
+        const double number = PyFloat_Check(p) ? PyFloat_AS_DOUBLE(p) : PyLong_AsDouble(p);
+        if (number == -1.0 && PyErr_Occurred()) throw Error();
+        distances.push_back(number);
+    }
+    return global("JArray")(global("JDouble"))(to_array(distances));
 }
 
 Adapter optional_function(Object (*convert)(const Object& self, const Object& result)) {
@@ -199,7 +324,7 @@ Adapter filter_function() {
         .parameter = "f",
         .attribute = "_f",
         .memories = {only},
-        .methods = {{"evaluate", {"obj"}, {}, evaluate}}
+        .methods = {{"evaluate", {"obj"}, {}, evaluate}, {"evaluateAll", {"values"}, {}, filter_each}}
     };
 }
 
@@ -209,7 +334,11 @@ Adapter unary_map_function() {
     return adapter;
 }
 
-Adapter nary_map_function() { return map_function("obj"); }
+Adapter nary_map_function() {
+    Adapter adapter = map_function("obj");
+    adapter.methods.push_back({"evaluateAll", {"values"}, {}, map_each});
+    return adapter;
+}
 
 Adapter binary_map_function() {
     const auto evaluate = [](Object self, Object a, Object b) {
@@ -223,7 +352,10 @@ Adapter binary_map_function() {
         .parameter = "f",
         .attribute = "_f",
         .memories = {first, second},
-        .methods = {{"evaluate", {"obj_1", "obj_2"}, {}, evaluate}}
+        .methods = {
+            {"evaluate", {"obj_1", "obj_2"}, {}, evaluate},
+            {"evaluateAll", {"firsts", "seconds"}, {}, map_pairs}
+        }
     };
 }
 
@@ -254,7 +386,9 @@ Adapter distance_calculator() {
         .parameter = "func",
         .attribute = "_func",
         .keeps_bridge = false,
-        .methods = {{"distance", {"o_1", "o_2"}, {}, compare}}
+        .methods = {
+            {"distance", {"o_1", "o_2"}, {}, compare}, {"distanceAll", {"o_1", "others"}, {}, distance_each}
+        }
     };
 }
 
@@ -266,6 +400,7 @@ Adapter matcher() {
         .keeps_bridge = false,
         .methods = {
             {"match", {"obj_1", "obj_2"}, {}, compare},
+            {"matchAll", {"obj_1", "others"}, {}, match_each},
             {"getInsertCost", {"l"}, {}, unit_cost},
             {"getDeleteCost", {"l"}, {}, unit_cost},
             {"getSubstituteCost", {"l"}, {}, unit_cost},

@@ -1,6 +1,6 @@
 package com.zandor.research.time_series.core.functions;
 
-import java.util.Arrays;
+import com.zandor.research.time_series.core.utils.Runs;
 
 /** A function of one value. */
 public interface UnaryMapFunction {
@@ -9,12 +9,10 @@ public interface UnaryMapFunction {
     /**
      * What {@link #evaluate} gives for each of {@code values}, asked in order. Both the values and the answer
      * are an {@code Object[]}, or a {@code double[]} when all are doubles. A function in Python answers a run
-     * in one call, since each call from Java hands Python's lock on, and each boxed number costs a call
-     * too: together far more than a short function's work once other threads wait for that lock.
+     * in one call (see {@link Runs}).
      */
     default Object evaluateAll(Object values) {
-        Object[] given = values instanceof double[] numbers ? Arrays.stream(numbers).boxed().toArray()
-                                                            : (Object[]) values;
+        Object[] given = Runs.boxed(values);
         Object[] results = new Object[given.length];
         for (int i = 0; i < given.length; i++) results[i] = evaluate(given[i]);
         return results;

@@ -17,6 +17,7 @@ import com.zandor.research.time_series.core.utils.Checks;
 import com.zandor.research.time_series.core.utils.ObservationCollection;
 import com.zandor.research.time_series.core.utils.Pair;
 import com.zandor.research.time_series.core.utils.PythonGate;
+import com.zandor.research.time_series.core.utils.Runs;
 import com.zandor.research.time_series.core.utils.Segment;
 import com.zandor.research.time_series.core.utils.Segments;
 import com.zandor.research.time_series.core.utils.Stats;
@@ -33,7 +34,6 @@ import java.util.Optional;
 import java.util.StringJoiner;
 import java.util.function.BinaryOperator;
 import java.util.function.Function;
-import java.util.function.Predicate;
 import java.util.function.Supplier;
 import java.util.function.UnaryOperator;
 
@@ -69,9 +69,10 @@ public final class Quillon {
         return derive(Mapped.byRuns(function));
     }
 
-    public Quillon mapWithIndex(BinaryMapFunction function) {
-        Checks.given(function, "function");
-        return derive(input -> new Indexed(input, function));
+    public Quillon mapWithIndex(BinaryMapFunction given) {
+        BinaryMapFunction function = PythonGate.guard(Checks.given(given, "function"));
+        Runs runs = new Runs();
+        return derive(input -> new Indexed(input, function, runs));
     }
 
     /** The function may move an observation anywhere, so any range needs all of them. */
@@ -84,8 +85,8 @@ public final class Quillon {
     }
 
     public Quillon filter(FilterFunction filter) {
-        Predicate<Object> keep = Values.predicate(filter);
-        return derive(input -> Sifted.filter(input, keep));
+        UnaryOperator<ObservationCollection> sift = Values.selection(filter);
+        return derive(input -> new Sifted(input, sift));
     }
 
     // Ticks and gaps
@@ -381,22 +382,29 @@ public final class Quillon {
     private Quillon join(
             Join join, Quillon other, Interpolator left, Interpolator right, BinaryMapFunction given) {
         BinaryMapFunction function = PythonGate.guard(given);
-        return merge(join, other, left, right, row -> function.evaluate(row.left(), row.right()));
+        return merge(join, other, left, right, new Runs(), rows -> {
+            Object[] lefts = new Object[rows.length], rights = new Object[rows.length];
+            for (int i = 0; i < rows.length; i++) {
+                lefts[i] = rows[i].left();
+                rights[i] = rows[i].right();
+            }
+            return function.evaluateAll(Runs.numbers(lefts), Runs.numbers(rights));
+        });
     }
 
     private Pair align(Join join, Quillon other, Interpolator left, Interpolator right) {
-        return new Pair(merge(join, other, left, null, Merged.Row::left),
-                merge(join, other, null, right, Merged.Row::right));
+        return new Pair(merge(join, other, left, null, new Runs(), Merged.each(Merged.Row::left)),
+                merge(join, other, null, right, new Runs(), Merged.each(Merged.Row::right)));
     }
 
-    private Quillon merge(Join join, Quillon other, Interpolator left, Interpolator right,
-            Function<Merged.Row, Object> result) {
+    private Quillon merge(Join join, Quillon other, Interpolator left, Interpolator right, Runs runs,
+            Function<Merged.Row[], Object> results) {
         Filler leftFiller = left == null ? Filler.NULLS : Filler.of(left);
         Filler rightFiller = right == null ? Filler.NULLS : Filler.of(right);
         return derive(other,
                 (lefts, rights)
                         -> new Merged(join, new Merged.Input(lefts, leftFiller),
-                                new Merged.Input(rights, rightFiller), result));
+                                new Merged.Input(rights, rightFiller), runs, results));
     }
 
     private long tickOf(ZonedDateTime time) {

@@ -15,6 +15,7 @@ import java.util.StringJoiner;
 import java.util.function.IntFunction;
 import java.util.function.LongUnaryOperator;
 import java.util.function.Predicate;
+import java.util.function.UnaryOperator;
 import java.util.stream.IntStream;
 
 /** Observations in tick order: an immutable view on columns that other collections may share. */
@@ -163,6 +164,15 @@ public class ObservationCollection implements Iterable<Observation> {
         return kept.result(getTRS());
     }
 
+    /** The observations at the positions where {@code keep} is true. */
+    public final ObservationCollection select(boolean[] keep) {
+        TSBuilder kept = new TSBuilder();
+        for (int i = 0; i < size(); i++) {
+            if (keep[i]) kept.add(tickAt(i), valueAt(i));
+        }
+        return kept.result(getTRS());
+    }
+
     // For collections whose values are segments
 
     public final ObservationCollection addSegmentAnnotation(String key, UnaryReducer reducer) {
@@ -178,7 +188,8 @@ public class ObservationCollection implements Iterable<Observation> {
     }
 
     public final ObservationCollection filter(FilterFunction filter) {
-        return new Deferred(() -> select(Values.predicate(filter)));
+        UnaryOperator<ObservationCollection> sift = Values.selection(filter);
+        return new Deferred(() -> sift.apply(this));
     }
 
     public final ObservationCollection mapSegments(BinaryMapFunction function) {

@@ -59,6 +59,13 @@ public final class PythonGate {
                 // A default method goes to Python too, as one call, however many it makes there.
                 return method.invoke(target, arguments);
             } catch (InvocationTargetException failure) {
+                // JPype before 1.5 does not run a default method that the Python object lacks, and says so
+                // before calling Python: the default then runs here, and calls the object through the gate.
+                if (method.isDefault() && failure.getCause() instanceof NoSuchMethodError missing
+                        && missing.getMessage() != null
+                        && method.getName().equals(missing.getMessage().strip())) {
+                    return InvocationHandler.invokeDefault(proxy, method, arguments);
+                }
                 throw failure.getCause();
             }
         }

@@ -9,11 +9,13 @@ import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.function.Predicate;
+import java.util.function.UnaryOperator;
 import java.util.stream.Collectors;
 
 /** What equality, truth and text mean for the values of a series. */
 public final class Values {
     private static final Object NULL_KEY = new Object();
+    private static final String ONE_VERDICT_EACH = "the filter must give one answer for each value";
 
     private Values() {}
 
@@ -68,6 +70,37 @@ public final class Values {
     public static Predicate<Object> predicate(FilterFunction filter) {
         FilterFunction guarded = PythonGate.guard(Checks.given(filter, "filter"));
         return value -> isTrue(guarded.evaluate(value));
+    }
+
+    /**
+     * The step that keeps the observations whose values pass {@code filter}, asked for runs of values, with
+     * its answers read as {@link #predicate} reads them.
+     */
+    public static UnaryOperator<ObservationCollection> selection(FilterFunction filter) {
+        FilterFunction guarded = PythonGate.guard(Checks.given(filter, "filter"));
+        Runs runs = new Runs();
+        return part -> {
+            boolean[] keep = new boolean[part.size()];
+            runs.cover(keep.length, (from, length) -> {
+                Object[] run = new Object[length];
+                for (int i = 0; i < length; i++) run[i] = part.valueAt(from + i);
+                verdicts(guarded.evaluateAll(Runs.numbers(run)), length, ONE_VERDICT_EACH, keep, from);
+            });
+            return part.select(keep);
+        };
+    }
+
+    /**
+     * Reads the {@code length} answers to a run of tests into {@code truths} from {@code at} on: a {@code
+     * boolean[]} as it is, other answers by {@link #isTrue}; {@code what} says what must hold.
+     */
+    public static void verdicts(Object answer, int length, String what, boolean[] truths, int at) {
+        if (answer instanceof boolean[] given && given.length == length) {
+            System.arraycopy(given, 0, truths, at, length);
+            return;
+        }
+        Object[] answers = Runs.answers(answer, length, what);
+        for (int i = 0; i < length; i++) truths[at + i] = isTrue(answers[i]);
     }
 
     /** The items of a list, a vector or a collection of observations; null for any other value. */

@@ -3,6 +3,7 @@ package com.zandor.research.time_series.transforms.reducers.distance;
 import com.zandor.research.time_series.core.transform.BinaryReducer;
 import com.zandor.research.time_series.core.utils.Checks;
 import com.zandor.research.time_series.core.utils.PythonGate;
+import com.zandor.research.time_series.core.utils.Runs;
 import com.zandor.research.time_series.numerics.Convolution;
 import com.zandor.research.time_series.transforms.reducers.Reducers;
 import com.zandor.research.time_series.transforms.reducers.distance.dl.algorithm.EditDistance;
@@ -22,7 +23,8 @@ public final class DistanceReducers {
 
     public static BinaryReducer dl(IMatcher given) {
         IMatcher matcher = PythonGate.guard(given);
-        return (left, right) -> EditDistance.between(left, right, matcher);
+        Runs runs = new Runs();
+        return (left, right) -> EditDistance.between(left, right, matcher, runs);
     }
 
     public static BinaryReducer jaroWinkler() {
@@ -60,6 +62,7 @@ public final class DistanceReducers {
 
     private static BinaryReducer warping(IObjectDistanceCalculator given, Band band) {
         IObjectDistanceCalculator cost = PythonGate.guard(given);
-        return (left, right) -> Warping.cheapestPath(left, right, cost, band);
+        Runs runs = new Runs();
+        return (left, right) -> Warping.cheapestPath(left, right, cost, band, runs);
     }
 }

@@ -1,6 +1,7 @@
 package com.zandor.research.time_series.transforms.reducers.distance.dl.algorithm;
 
 import com.zandor.research.time_series.core.utils.ObservationCollection;
+import com.zandor.research.time_series.core.utils.Runs;
 import com.zandor.research.time_series.core.utils.Values;
 import java.util.Arrays;
 
@@ -17,9 +18,16 @@ public final class EditDistance {
         }
     }
 
-    /** Asks the matcher once about each pair, and once for each cost of a value. */
-    public static double between(ObservationCollection left, ObservationCollection right, IMatcher matcher) {
+    /**
+     * Asks the matcher once about each pair, a run of a row at a time, and once for each cost of a value.
+     * {@code runs} is the matcher's own.
+     */
+    public static double between(
+            ObservationCollection left, ObservationCollection right, IMatcher matcher, Runs runs) {
         int m = right.size();
+        Object[] rights = new Object[m];
+        Arrays.setAll(rights, right::valueAt);
+        boolean[] matches = new boolean[m];
         double[] insertions = new double[m];
         Arrays.setAll(insertions, j -> matcher.getInsertCost(right.valueAt(j)));
 
@@ -33,8 +41,13 @@ public final class EditDistance {
             double substitution = matcher.getSubstituteCost(value);
             double transposition = matcher.getTransposeCost(value);
             row.distances[0] = above.distances[0] + deletion;
+            runs.cover(m,
+                    (from, length)
+                            -> Values.verdicts(
+                                    matcher.matchAll(value, Arrays.copyOfRange(rights, from, from + length)),
+                                    length, "the matcher must give one answer for each pair", matches, from));
             for (int j = 1; j <= m; j++) {
-                row.matches[j] = Values.isTrue(matcher.match(value, right.valueAt(j - 1)));
+                row.matches[j] = matches[j - 1];
                 double best = above.distances[j - 1] + (row.matches[j] ? 0 : substitution);
                 best = Math.min(best, above.distances[j] + deletion);
                 best = Math.min(best, row.distances[j - 1] + insertions[j - 1]);

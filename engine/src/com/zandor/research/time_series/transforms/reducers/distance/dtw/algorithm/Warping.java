@@ -1,7 +1,9 @@
 package com.zandor.research.time_series.transforms.reducers.distance.dtw.algorithm;
 
 import com.zandor.research.time_series.core.observation.Observation;
+import com.zandor.research.time_series.core.utils.Checks;
 import com.zandor.research.time_series.core.utils.ObservationCollection;
+import com.zandor.research.time_series.core.utils.Runs;
 import com.zandor.research.time_series.numerics.Vectors;
 import java.util.Arrays;
 
@@ -9,19 +11,33 @@ import java.util.Arrays;
 public final class Warping {
     private Warping() {}
 
-    /** Asks for the cost of each cell of the band once. NaN if just one series is empty. */
+    /**
+     * Asks for the cost of each cell of the band once, a run of a row at a time; {@code runs} is the cost's
+     * own. NaN if just one series is empty.
+     */
     public static double cheapestPath(ObservationCollection left, ObservationCollection right,
-            IObjectDistanceCalculator cost, Band band) {
+            IObjectDistanceCalculator cost, Band band, Runs runs) {
         if (left.isEmpty() != right.isEmpty()) return Double.NaN;
         if (left.isEmpty()) return 0;
+        Observation[] rights = new Observation[right.size()];
+        Arrays.setAll(rights, right::get);
         Row above = new Row(new Band.Span(-1, 0), new double[] {0}); // the corner before the first cell
         for (int i = 0; i < left.size(); i++) {
             Observation observation = left.get(i);
             Band.Span span = band.row(i, left.size(), right.size());
             Row row = new Row(span, new double[span.to() - span.from()]);
+            double[] costs = new double[row.totals.length];
+            runs.cover(costs.length, (from, length) -> {
+                int start = span.from() + from;
+                double[] run =
+                        cost.distanceAll(observation, Arrays.copyOfRange(rights, start, start + length));
+                Checks.require(
+                        run != null && run.length == length, "the distance must give one cost for each pair");
+                System.arraycopy(run, 0, costs, from, length);
+            });
             for (int j = span.from(); j < span.to(); j++) {
                 double before = Math.min(row.at(j - 1), Math.min(above.at(j - 1), above.at(j)));
-                row.totals[j - span.from()] = before + cost.distance(observation, right.get(j));
+                row.totals[j - span.from()] = before + costs[j - span.from()];
             }
             above = row;
         }
