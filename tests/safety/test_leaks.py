@@ -111,7 +111,7 @@ def print_growth_of_calls_with_fresh_functions(operation, calls):
     values = kestrix.time_series([float(i) for i in range(1000)])
     operations = {
         "map": lambda k: values.map(lambda v: v + k),
-        "filter": lambda k: values.filter(lambda v: v > k),
+        "filter": lambda k: values.filter(lambda v: v > k % 500),
         "map_with_index": lambda k: values.map_with_index(lambda v, i: v + i + k),
         "inner_join": lambda k: values.inner_join(values, lambda a, b: a + b + k),
     }
