@@ -100,6 +100,90 @@ def test_an_evaluation_that_fills_the_heap_fails_with_a_memory_error_after_which
     assert printed == ["MemoryError True", "6.0", "10"]
 
 
+# Observations that the program makes one at a time, each with an engine peer, until the heap is full: no bulk
+# conversion asks the heap between them. Four million of them would need about 160 MB of it.
+KEEPING_OBSERVATIONS = """
+    kept = []
+    try:
+        for tick in range(4_000_000):
+            kept.append(kestrix.observation(tick, float(tick)))
+    except MemoryError as error:
+        print("MemoryError", "JAVA_TOOL_OPTIONS=-Xmx8g" in str(error))
+    del kept
+"""
+
+READING_OBSERVATIONS = """
+    from velbrin.deps.kestrix.data_structures.io.Lomrey import Lomrey
+
+    class Reader(Lomrey):
+        def read(self, start, end, inclusive):
+            return [kestrix.observation(tick, float(tick)) for tick in range(start, end + 1)]
+
+        def close(self):
+            pass
+
+        def start(self):
+            return 0
+
+        def end(self):
+            return 3_999_999
+
+    try:
+        kestrix.time_series(Reader()).materialize()
+    except TSErrorWithMessage as error:
+        print(type(error.__context__).__name__, "JAVA_TOOL_OPTIONS=-Xmx8g" in str(error.__context__))
+"""
+
+
+@pytest.mark.parametrize("fill", [KEEPING_OBSERVATIONS, READING_OBSERVATIONS], ids=["kept", "read"])
+def test_observations_that_fill_the_heap_are_a_memory_error_after_which_the_engine_goes_on(fill):
+    assert run_case(fill) == ["MemoryError True", "6.0", "10"]
+
+
+def test_a_batch_too_large_for_the_heap_is_a_memory_error_that_leaves_the_model_as_it_was():
+    # Three million points take 40 MB as texts and 48 MB once read, more than a heap of 128 MB has room for.
+    printed = run_case(
+        """
+        from velbrin.deps.kestrix import forecasters
+
+        model = forecasters.auto(5)
+        model.update_model(list(range(10)), [float(tick % 4) for tick in range(10)])
+        learnt = model.forecast_at(20), model.average_interval, model.last_time_updated
+        try:
+            model.update_model(list(range(10, 3_000_010)), [float(tick) for tick in range(3_000_000)])
+        except MemoryError as error:
+            print(type(error.__cause__).__name__, "smaller batches" in str(error))
+        print((model.forecast_at(20), model.average_interval, model.last_time_updated) == learnt)
+        """
+    )
+    assert printed == ["java.lang.OutOfMemoryError True", "True", "6.0", "10"]
+
+
+def test_steps_too_many_for_the_heap_are_a_memory_error_on_every_path():
+    # A million million steps of one tick: the engine refuses them before it tries to hold them.
+    printed = run_case(
+        """
+        from velbrin.deps.kestrix.functions import interpolators
+
+        vast = kestrix.time_series([1.0, 2.0], ticks=[0, 10**12])
+        for series in (vast.resample(1, interpolators.prev()), vast.segment_by_time(1, 1)):
+            for evaluate in (series.to_df, series.count, series.materialize, series.print):
+                try:
+                    evaluate()
+                except MemoryError as error:
+                    print(evaluate.__name__, "too many" in str(error.__cause__))
+                except TSErrorWithMessage as error:
+                    error = error.__context__
+                    print(evaluate.__name__, type(error).__name__, "too many" in str(error.__cause__))
+        """
+    )
+    assert printed == [
+        *["to_df True", "count True", "materialize MemoryError True", "print MemoryError True"] * 2,
+        "6.0",
+        "10",
+    ]
+
+
 @pytest.mark.parametrize("reducer", ["histogram(0.0, 1.0, 10**9)", "cdf(0.0, 1.0, 10**9)"])
 def test_bins_too_many_for_the_heap_are_a_memory_error_as_the_reducer_is_made(reducer):
     # Also beyond the default heap of most machines: a billion bins need 8 GB for their edges alone.

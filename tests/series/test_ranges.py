@@ -165,8 +165,9 @@ def test_ticks_at_the_ends_of_the_axis_do_not_wrap():
 def test_a_tiny_period_over_a_vast_range_is_an_error_but_a_part_of_it_is_not():
     vast = time_series([1.0, 2.0], [0, 10**15])
     for series in (vast.resample(1, prev()), vast.segment_by_time(1, 1)):
-        with pytest.raises(Exception, match="too many"):
+        with pytest.raises(MemoryError) as refused:
             series.count()
+        assert "too many to hold" in str(refused.value.__cause__)
     assert pairs(vast.resample(1, prev())[-2:]) == [(10**15 - 1, 1.0), (10**15, 2.0)]
 
 

@@ -57,7 +57,20 @@ void update_model(const Object& self, const Object& timestamp, const Object& val
         // As two texts, the batch crosses to the engine in one call.
         const Object train = connector(self).attr("bulkTrain");
         const Object j_fm = peer(self), timestamps = batch_text(timestamp, Element::timestamp);
-        train(j_fm, timestamps, batch_text(value, Element::value));
+        const Object values = batch_text(value, Element::value);
+        try {
+            train(j_fm, timestamps, values);
+        } catch (const Error& failure) {
+            // The engine learns a batch whole or not at all, so a batch that its heap cannot hold leaves the
+            // model as it was.
+            const Object translate =
+                import_from("velbrin.deps.kestrix.data_structures.cross_language.heap", "raise_memory_error");
+            const Object what = Object("a batch of {:,} points").call("format", len(timestamp));
+            translate(Object(failure.value()), what,
+                      "update the model in smaller batches, or give Java more, as "
+                      "JAVA_TOOL_OPTIONS=-Xmx8g does when it is set before the first series is made");
+            throw;
+        }
     } else if (isinstance(timestamp, global("int")) &&
                (isinstance(value, global("float")) || isinstance(value, global("int")))) {
         peer(self).call("updateModel", self.attr("_time_units"), timestamp, value);

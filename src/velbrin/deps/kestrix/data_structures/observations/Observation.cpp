@@ -20,7 +20,22 @@ Examples
 TimeStamp: 1     Value: 1
 )";
 
+// Observations that this thread has given engine peers since it last asked whether the engine's heap has run
+// out. A program that keeps them fills the heap one peer at a time, with no bulk conversion to ask, and a
+// full heap keeps Java's collector busy without end. A peer holds about 40 bytes of the heap, so the reserve
+// outlasts the peers between two questions by far, and the question costs each observation a fraction of a
+// nanosecond.
+thread_local unsigned peers_since_check = 0;
+constexpr unsigned peers_between_checks = 4096;
+
+void account_peer() {
+    if (++peers_since_check < peers_between_checks) return;
+    peers_since_check = 0;
+    import_from("velbrin.deps.kestrix.data_structures.cross_language.heap", "check")("more observations");
+}
+
 void initialize(Object self, Object tsc, Object time_tick, Object value) {
+    account_peer();
     self.set_attr("_tsc", tsc);
     self.set_attr("_time_tick", time_tick);
     self.set_attr("_value", value);
@@ -38,6 +53,7 @@ void initialize(Object self, Object tsc, Object time_tick, Object value) {
 // peer only when first asked for it: most readers want the tick and the value alone.
 Object peer_on_demand(Object self, Object name) {
     if (bool(name == Object("_j_observation")) && contains(self.attr("__dict__"), Object("_j_value"))) {
+        account_peer();
         const Object peer = self.call("_tsc.packages.time_series.core.observation.Observation",
                                       self.attr("_time_tick"), self.attr("_j_value"));
         self.set_attr("_j_observation", peer);

@@ -1,5 +1,8 @@
 package com.zandor.research.time_series.core.utils;
 
+import java.lang.management.ManagementFactory;
+import java.lang.management.MemoryPoolMXBean;
+import java.lang.management.MemoryType;
 import java.lang.ref.SoftReference;
 import java.lang.reflect.Field;
 
@@ -12,6 +15,10 @@ import java.lang.reflect.Field;
  * softly, so the collector frees it before failing an allocation; the bridge asks {@link #exhausted} between
  * values, and finds the heap exhausted where that reserve cannot be taken back. The second is then let go,
  * which leaves the failure room to cross to Python once the work that filled the heap has been dropped.
+ *
+ * <p>The collector frees the first reserve only where it would otherwise fail, and it may instead go on
+ * collecting for ever, each time freeing a little of what Python lets go of. So the heap counts as exhausted
+ * too where its collections leave less than a reserve free beyond both.
  */
 public final class Heap {
     private static final int RESERVE =
@@ -19,6 +26,7 @@ public final class Heap {
 
     private static volatile SoftReference<byte[]> trigger = new SoftReference<>(new byte[RESERVE]);
     private static byte[] room = new byte[RESERVE];
+    private static final MemoryPoolMXBean TENURED = tenured();
     private static Object referenceQueue;
 
     private Heap() {}
@@ -33,12 +41,17 @@ public final class Heap {
 
     /** Whether the heap has run out. Cheap unless it is nearly full. */
     public static boolean exhausted() {
-        return trigger.get() == null && !recover();
+        return (trigger.get() == null || crowded()) && !recover();
     }
 
     /** Takes the reserves back where the heap has room for them, and says whether it had. */
     public static synchronized boolean recover() {
         try {
+            if (crowded()) {
+                // The last collection may have been long ago, and much of what it kept freed since.
+                System.gc();
+                if (crowded()) throw new OutOfMemoryError();
+            }
             if (room == null) room = new byte[RESERVE];
             if (trigger.get() == null) trigger = new SoftReference<>(new byte[RESERVE]);
         } catch (OutOfMemoryError full) {
@@ -47,6 +60,23 @@ public final class Heap {
         }
         reviveReferenceQueue();
         return true;
+    }
+
+    /** Whether the last collection of the pool that holds what lives long left less than a reserve free. */
+    private static boolean crowded() {
+        return TENURED != null && TENURED.isCollectionUsageThresholdExceeded();
+    }
+
+    /** The collected pool that can grow largest: the old generation, which the reserves live in. */
+    private static MemoryPoolMXBean tenured() {
+        MemoryPoolMXBean largest = null;
+        for (MemoryPoolMXBean pool : ManagementFactory.getMemoryPoolMXBeans()) {
+            if (pool.getType() != MemoryType.HEAP || !pool.isCollectionUsageThresholdSupported()) continue;
+            if (largest == null || pool.getUsage().getMax() > largest.getUsage().getMax()) largest = pool;
+        }
+        if (largest == null || largest.getUsage().getMax() <= RESERVE) return null;
+        largest.setCollectionUsageThreshold(largest.getUsage().getMax() - RESERVE);
+        return largest;
     }
 
     private static void reviveReferenceQueue() {

@@ -33,12 +33,12 @@ public final class Ticks {
 
     /**
      * {@code first}, {@code first + step} and so on up to {@code last}. Refuses at once what the heap could
-     * never hold.
+     * never hold, as the heap refuses an array too large for it.
      */
     public static long[] every(long step, long first, long last) {
         long steps = Long.divideUnsigned(last - first, step);
         if (Long.compareUnsigned(steps, MOST_OBSERVATIONS) >= 0) {
-            throw new IllegalArgumentException("steps of " + step + " from tick " + first + " to tick " + last
+            throw new OutOfMemoryError("steps of " + step + " from tick " + first + " to tick " + last
                     + " are too many to hold in memory");
         }
         long[] ticks = new long[(int) steps + 1];
