@@ -24,6 +24,9 @@ public final class Heap {
     private static final int RESERVE =
             (int) Math.min(32L << 20, Math.max(1L << 20, Runtime.getRuntime().maxMemory() / 32));
 
+    private static final int RECOVERY_TRIES = 4;
+    private static final long RECOVERY_PAUSE_MILLIS = 50;
+
     private static volatile SoftReference<byte[]> trigger = new SoftReference<>(new byte[RESERVE]);
     private static byte[] room = new byte[RESERVE];
     private static final MemoryPoolMXBean TENURED = tenured();
@@ -47,15 +50,20 @@ public final class Heap {
     /** Takes the reserves back where the heap has room for them, and says whether it had. */
     public static synchronized boolean recover() {
         try {
-            if (crowded()) {
-                // The last collection may have been long ago, and much of what it kept freed since.
+            // The last collection may have been long ago, and much of what it kept freed since; and what
+            // Python has just let go of may take a moment to reach the collector, through JPype's queue.
+            for (int tries = 0; crowded(); tries++) {
+                if (tries == RECOVERY_TRIES) throw new OutOfMemoryError();
+                if (tries > 0) Thread.sleep(RECOVERY_PAUSE_MILLIS);
                 System.gc();
-                if (crowded()) throw new OutOfMemoryError();
             }
             if (room == null) room = new byte[RESERVE];
             if (trigger.get() == null) trigger = new SoftReference<>(new byte[RESERVE]);
         } catch (OutOfMemoryError full) {
             room = null;
+            return false;
+        } catch (InterruptedException interrupted) {
+            Thread.currentThread().interrupt();
             return false;
         }
         reviveReferenceQueue();
