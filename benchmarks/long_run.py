@@ -41,7 +41,7 @@ def work(seed, stop, failures):
             assert math.isclose(float(mapped.reduce(reducers.sum())), expected_sum)
             kept = series.filter(lambda v: v > 0.5)
             assert len(kept.materialize()) == int(np.sum(numbers > 0.5))
-            indexed = series.map_with_index(lambda v, i: i + k).materialize()
+            indexed = series.map_with_index(lambda v, i, k=k: i + k).materialize()
             assert [o.value for o in indexed][-1] == VALUES - 1 + k
             joined = series.inner_join(series.lag(1), lambda a, b: a - b).materialize()
             assert np.allclose([o.value for o in joined], np.diff(numbers))

@@ -58,7 +58,7 @@ def test_a_dated_column_comes_back_the_same(name, freq, thinned):
 
 
 def test_every_float_and_every_order_of_dates_comes_back_the_same():
-    dates = pd.to_datetime(["2024-03-01", "2024-01-01", "2024-06-01", "2024-02-01", "2024-05-01", "2024-04-01"])
+    dates = pd.to_datetime([f"2024-0{month}-01" for month in (3, 1, 6, 2, 5, 4)])
     column = pd.Series([1 / 3, 2**0.5, 123456789.12345679, 0.1, 1e300, -2.5], index=dates).sort_index()
     series, steps = counted(column, "MS")
     pd.testing.assert_series_equal(dated(series, steps), column.rename("value"), check_freq=False)
