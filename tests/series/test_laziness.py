@@ -8,7 +8,7 @@ from velbrin.deps.kestrix.exceptions import TSErrorWithMessage
 
 from fresh_process import run_python
 from sample_series import Counted, pairs, values
-from velbrin.deps.kestrix import time_series
+from velbrin.deps.kestrix import observation, time_series
 from velbrin.deps.kestrix.data_structures.cross_language import heap
 from velbrin.deps.kestrix.functions import interpolators, reducers
 
@@ -141,6 +141,7 @@ def kind_at(tick):
 BY_RUNS = {
     "map": "series.map(function)",
     "filter": "series.filter(lambda value: function(value) or True)",
+    "map_observation": "series.map_observation(lambda o: observation(o.time_tick, function(o.value)))",
     "map_with_index": "series.map_with_index(lambda value, index: function(value))",
     "inner_join": "series.inner_join(series, lambda left, right: function(left))",
     "left_join": "series.left_join(series.lag(1), lambda left, right: function(left), interpolators.prev())",
@@ -148,7 +149,8 @@ BY_RUNS = {
 
 
 def by_runs(name, series, function):
-    return eval(BY_RUNS[name], {"interpolators": interpolators, "series": series, "function": function})
+    names = {"interpolators": interpolators, "observation": observation}
+    return eval(BY_RUNS[name], {**names, "series": series, "function": function})
 
 
 @pytest.mark.parametrize("name", BY_RUNS)
@@ -162,8 +164,9 @@ def test_the_function_sees_each_value_once_and_in_tick_order(name):
     assert (len(result), seen) == (6000, expected)
     if name != "filter":
         assert values(result) == expected
-    # Plain floats, whether their neighbours are numbers or not.
-    assert {type(value) for value in seen if isinstance(value, float)} == {float}
+    # Plain floats, whether their neighbours are numbers or not; an observation's value is the engine's own.
+    if name != "map_observation":
+        assert {type(value) for value in seen if isinstance(value, float)} == {float}
 
 
 @pytest.mark.parametrize("name", BY_RUNS)
@@ -191,12 +194,26 @@ def test_a_failure_stops_the_function_at_its_value(name, fail):
     assert seen == list(range(3001))
 
 
+def test_an_answer_of_map_observation_that_is_no_observation_stops_its_function():
+    seen = []
+
+    def function(given):
+        seen.append(given.value)
+        return given.value if given.value == 3000 else given
+
+    with pytest.raises(TSErrorWithMessage) as caught:
+        time_series(np.arange(5000.0)).map_observation(function).collect()
+    assert "must give observations" in str(caught.value.__context__)
+    assert seen == list(range(3001))
+
+
 @pytest.mark.parametrize("name", BY_RUNS)
 def test_ctrl_c_stops_the_function_at_its_value(name):
     printed = run_python(f"""
         import os, signal
         import numpy as np
         from velbrin.deps import kestrix
+        from velbrin.deps.kestrix import observation
         from velbrin.deps.kestrix.functions import interpolators
 
         signal.signal(signal.SIGINT, signal.default_int_handler)  # A background job inherits it ignored.

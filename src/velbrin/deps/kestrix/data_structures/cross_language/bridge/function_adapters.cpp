@@ -186,6 +186,23 @@ Object map_each(Object self, Object values) {
     return answers.array();
 }
 
+// A run of observations, each mapped to an observation. The first answer that is none ends the run, since the
+// engine refuses it and would not have asked for the values after it.
+Object map_observations(Object self, Object observations) {
+    check_heap("the mapped observations");
+    const Object function = self.attr("_f"), java_object = global("JObject");
+    const Object observation =
+        self.attr("_java_bridge.package_root.time_series.core.observation.Observation");
+    std::vector<Object> results;
+    for (const Object& value : observations) {
+        check_signals();
+        results.push_back(
+            checked(to_java(self, after_python(function(to_python(self, only, value)))), java_object));
+        if (!isinstance(results.back(), observation)) break;
+    }
+    return global("JArray")(java_object)(tuple(results));
+}
+
 // A run of pairs, each side remembering its own type code, as `evaluate` does.
 Object map_pairs(Object self, Object firsts, Object seconds) {
     check_heap("the mapped values");
@@ -331,12 +348,14 @@ Adapter filter_function() {
 Adapter unary_map_function() {
     Adapter adapter = map_function("obj_in");
     adapter.methods.push_back({"evaluateAll", {"values"}, {}, map_each});
+    adapter.methods.push_back({"evaluateObservations", {"observations"}, {}, map_observations});
     return adapter;
 }
 
 Adapter nary_map_function() {
     Adapter adapter = map_function("obj");
     adapter.methods.push_back({"evaluateAll", {"values"}, {}, map_each});
+    adapter.methods.push_back({"evaluateObservations", {"observations"}, {}, map_observations});
     return adapter;
 }
 
