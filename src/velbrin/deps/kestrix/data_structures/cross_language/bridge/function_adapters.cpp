@@ -171,19 +171,27 @@ void check_heap(const char* what) {
 }
 
 // The engine asks for a run of values in one call, since each call from Java takes the GIL and hands it on
-// after: with other threads waiting, each such hand-off costs a thread switch.
-Object map_each(Object self, Object values) {
-    check_heap("the mapped values");
+// after: with other threads waiting, each such hand-off costs a thread switch. `keep` takes each result into
+// the answers of the run.
+template <class Collected, class Keep>
+Object answer_run(const Object& self, const Object& values, const char* what, Keep keep) {
+    check_heap(what);
     const Run run = run_of(values);
     const Object function = self.attr("_f");
-    Answers answers(run.values.size());
+    Collected answers(run.values.size());
     for (std::size_t i = 0; i < run.values.size(); ++i) {
         check_signals();
         const Object& value = run.values[i];
         const Object argument = run.mixed || i == 0 ? to_python(self, only, value) : value;
-        answers.add(to_java(self, after_python(function(argument))));
+        keep(answers, after_python(function(argument)));
     }
     return answers.array();
+}
+
+Object map_each(Object self, Object values) {
+    return answer_run<Answers>(
+        self, values, "the mapped values",
+        [&self](Answers& answers, const Object& result) { answers.add(to_java(self, result)); });
 }
 
 // A run of observations, each mapped to an observation. The first answer that is none ends the run, since the
@@ -249,17 +257,8 @@ private:
 };
 
 Object filter_each(Object self, Object values) {
-    check_heap("the filter's answers");
-    const Run run = run_of(values);
-    const Object function = self.attr("_f");
-    Verdicts verdicts(run.values.size());
-    for (std::size_t i = 0; i < run.values.size(); ++i) {
-        check_signals();
-        const Object& value = run.values[i];
-        const Object argument = run.mixed || i == 0 ? to_python(self, only, value) : value;
-        verdicts.add(after_python(function(argument)));
-    }
-    return verdicts.array();
+    return answer_run<Verdicts>(self, values, "the filter's answers",
+                                [](Verdicts& verdicts, const Object& verdict) { verdicts.add(verdict); });
 }
 
 // The matcher's answers for one value with each of a run of others, all handed over as the engine gave them.
